@@ -1,0 +1,29 @@
+#pragma once
+// The engine's log: printf-style lines with a level. Debug lines are hidden
+// unless the level is lowered to Debug. Tests can capture lines with a sink.
+
+#include <functional>
+#include <string>
+
+namespace fl {
+
+enum class LogLevel { Debug = 0, Info = 1, Warn = 2, Error = 3 };
+
+/// Lines below this level are dropped (default Info).
+void setLogLevel(LogLevel level);
+LogLevel getLogLevel();
+/// Parses "error", "warn", "info" or "debug"; false for anything else.
+bool parseLogLevel(const std::string& text, LogLevel* out);
+
+/// Replaces the output (stderr by default); an empty function restores stderr.
+/// The sink receives the formatted line without a trailing newline added.
+using LogSink = std::function<void(LogLevel, const std::string&)>;
+void setLogSink(LogSink sink);
+
+void logMessage(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void logDebug(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logInfo(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logWarn(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace fl

@@ -1,0 +1,164 @@
+#include "platform/desktop/Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace fl {
+namespace {
+
+bool parseLong(const char* text, long long lo, long long hi, long long* out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+bool parseSize(const char* text, int* w, int* h) {
+    const char* x = text ? std::strchr(text, 'x') : nullptr;
+    if (!x) return false;
+    std::string a(text, x), b(x + 1);
+    long long wv = 0, hv = 0;
+    if (!parseLong(a.c_str(), 64, 16384, &wv) || !parseLong(b.c_str(), 64, 16384, &hv)) return false;
+    *w = static_cast<int>(wv);
+    *h = static_cast<int>(hv);
+    return true;
+}
+
+}  // namespace
+
+std::string optionsHelp() {
+    return "usage: fuselark [options]\n"
+           "  --assets DIR         asset root (default: assets next to the binary)\n"
+           "  --data-dir DIR       writable folder for settings and record.jpg (default: the user's data folder)\n"
+           "  --size WxH           frame size in points (default 1280x800)\n"
+           "  --seed N             seed of the one random generator (default: the clock)\n"
+           "  --level SCENE:N      start straight in that level (for example cl:3)\n"
+           "  --role ROLE          with that role (vampire, zombie, smurf, viking)\n"
+           "  --headless           no window, no audio device, offscreen rendering, fixed 1/60 s steps\n"
+           "  --frames N           stop after N frames\n"
+           "  --screenshot FILE    save the last frame as PNG\n"
+           "  --shots DIR          save every K-th frame as PNG into DIR (with --every K)\n"
+           "  --every K            the K of --shots\n"
+           "  --input FILE         scripted input, one event a line:\n"
+           "                         FRAME touch-down|touch-move|touch-up ID X Y\n"
+           "                         FRAME key-down|key-up NAME\n"
+           "  --stats              print one JSON line at exit: frames, mean and p99 update and render\n"
+           "                       microseconds per frame, peak node count\n"
+           "  --render-all         headless: draw every frame, not only the saved ones\n"
+           "  --log-level LEVEL    error, warn, info (default) or debug\n"
+           "  --no-platform        run with no platform bridge object\n"
+           "  --help               this text\n";
+}
+
+ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out, std::string* error) {
+    DesktopOptions o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char** v) {
+            if (i + 1 >= argc) {
+                *error = arg + " needs a value";
+                return false;
+            }
+            *v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        long long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--stats") {
+            o.stats = true;
+        } else if (arg == "--render-all") {
+            o.renderAll = true;
+        } else if (arg == "--no-platform") {
+            o.noPlatform = true;
+        } else if (arg == "--assets") {
+            if (!value(&v)) return ParseResult::Error;
+            o.assets = v;
+        } else if (arg == "--data-dir") {
+            if (!value(&v)) return ParseResult::Error;
+            o.dataDir = v;
+        } else if (arg == "--size") {
+            if (!value(&v)) return ParseResult::Error;
+            if (!parseSize(v, &o.width, &o.height)) {
+                *error = std::string("--size wants WxH between 64 and 16384, got ") + v;
+                return ParseResult::Error;
+            }
+        } else if (arg == "--seed") {
+            if (!value(&v)) return ParseResult::Error;
+            if (!parseLong(v, 0, 0x7fffffffLL, &n)) {
+                *error = std::string("--seed wants a whole number from 0 to 2147483647, got ") + v;
+                return ParseResult::Error;
+            }
+            o.hasSeed = true;
+            o.seed = static_cast<long>(n);
+        } else if (arg == "--level") {
+            if (!value(&v)) return ParseResult::Error;
+            o.level = v;
+        } else if (arg == "--role") {
+            if (!value(&v)) return ParseResult::Error;
+            o.role = v;
+        } else if (arg == "--frames") {
+            if (!value(&v)) return ParseResult::Error;
+            if (!parseLong(v, 0, 1LL << 40, &n)) {
+                *error = std::string("--frames wants a whole number, got ") + v;
+                return ParseResult::Error;
+            }
+            o.frames = n;
+        } else if (arg == "--screenshot") {
+            if (!value(&v)) return ParseResult::Error;
+            o.screenshot = v;
+        } else if (arg == "--shots") {
+            if (!value(&v)) return ParseResult::Error;
+            o.shotsDir = v;
+        } else if (arg == "--every") {
+            if (!value(&v)) return ParseResult::Error;
+            if (!parseLong(v, 1, 1LL << 30, &n)) {
+                *error = std::string("--every wants a whole number above 0, got ") + v;
+                return ParseResult::Error;
+            }
+            o.every = static_cast<int>(n);
+        } else if (arg == "--input") {
+            if (!value(&v)) return ParseResult::Error;
+            o.input = v;
+        } else if (arg == "--log-level") {
+            if (!value(&v)) return ParseResult::Error;
+            LogLevel level;
+            if (!parseLogLevel(v, &level)) {
+                *error = std::string("--log-level wants error, warn, info or debug, got ") + v;
+                return ParseResult::Error;
+            }
+            o.logLevel = v;
+        } else {
+            *error = "unknown option " + arg + " (see --help)";
+            return ParseResult::Error;
+        }
+    }
+    if (!o.shotsDir.empty() && o.every == 0) {
+        *error = "--shots needs --every K";
+        return ParseResult::Error;
+    }
+    *out = o;
+    return o.help ? ParseResult::Help : ParseResult::Ok;
+}
+
+std::string unavailableOption(const DesktopOptions& o) {
+    if (!o.level.empty() || !o.role.empty()) return "--level and --role are not available yet: levels are not built";
+    if (!o.screenshot.empty() || !o.shotsDir.empty() || o.renderAll) {
+        return "--screenshot, --shots and --render-all are not available yet: there is no renderer";
+    }
+    if (!o.input.empty()) return "--input is not available yet: scripted input arrives with the headless runner";
+    if (o.noPlatform) return "--no-platform is not available yet: there is no platform bridge";
+    if (!o.headless) return "the window is not available yet: run with --headless";
+    return {};
+}
+
+}  // namespace fl
