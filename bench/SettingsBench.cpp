@@ -51,13 +51,3 @@ void BM_SettingsGetInt(benchmark::State& state) {
 BENCHMARK(BM_SettingsGetInt);
 
 }  // namespace
-
-// fl_bench links every bench file into one binary without benchmark_main;
-// weak so that a shared main added by another bench file takes precedence.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
