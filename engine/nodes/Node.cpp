@@ -317,6 +317,18 @@ void Node::setCascadeColorEnabled(bool on) {
     for (Node* c : _children) c->updateDisplayedColor(on ? _displayedColor : Color3B::white());
 }
 
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!_visible) return;
+    AffineTransform toWorld = getNodeToParentTransform().then(parentToWorld);
+    const std::vector<Node*>& children = getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->_localZOrder < 0; ++i) children[i]->visit(renderer, toWorld);
+    draw(renderer, toWorld);
+    for (; i < children.size(); ++i) children[i]->visit(renderer, toWorld);
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
+
 void Node::visitInDrawOrder(const std::function<void(Node*)>& fn) {
     if (!_visible) return;
     const std::vector<Node*>& children = getChildren();

@@ -19,6 +19,7 @@
 namespace fl {
 
 class Action;
+class Renderer;
 
 class Node : public Ref {
 public:
@@ -126,6 +127,12 @@ public:
     bool isCascadeOpacityEnabled() const { return _cascadeOpacity; }
     void setCascadeColorEnabled(bool on);
     bool isCascadeColorEnabled() const { return _cascadeColor; }
+
+    /// Draws this subtree: children below zero, the node itself, the others.
+    /// Invisible nodes are skipped with their children.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    /// Draws the node itself with its node-to-world transform (nothing for a plain node).
+    virtual void draw(Renderer& renderer, const AffineTransform& toWorld);
 
     /// Calls `fn` for this subtree in drawing order (children below zero, the
     /// node, the others), skipping invisible subtrees.
