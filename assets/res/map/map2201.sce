@@ -1,0 +1,57 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- 2201 挑战·墓园: spikes and hands, fast puppets -->
+<Scene map="2201" width="15" height="11">
+  <Cell Name="md-墓碑" X="2" Y="2"/>
+  <Cell Name="md-墓碑" X="4" Y="2"/>
+  <Cell Name="md-墓墙" X="5" Y="2"/>
+  <Cell Name="md-墓碑" X="6" Y="2"/>
+  <Cell Name="md-墓碑" X="8" Y="2"/>
+  <Cell Name="md-墓墙" X="9" Y="2"/>
+  <Cell Name="md-墓碑" X="10" Y="2"/>
+  <Cell Name="md-墓碑" X="12" Y="2"/>
+  <Cell Name="md-墓墙" X="8" Y="3"/>
+  <Cell Name="md-墓碑" X="2" Y="4"/>
+  <Cell Name="md-墓墙" X="3" Y="4"/>
+  <Cell Name="md-墓碑" X="4" Y="4"/>
+  <Cell Name="md-墓碑" X="6" Y="4"/>
+  <Cell Name="md-墓碑" X="8" Y="4"/>
+  <Cell Name="md-墓碑" X="10" Y="4"/>
+  <Cell Name="md-墓墙" X="11" Y="4"/>
+  <Cell Name="md-墓碑" X="12" Y="4"/>
+  <Cell Name="md-墓碑" X="2" Y="6"/>
+  <Cell Name="md-墓墙" X="3" Y="6"/>
+  <Cell Name="md-墓碑" X="4" Y="6"/>
+  <Cell Name="md-墓碑" X="6" Y="6"/>
+  <Cell Name="md-墓碑" X="8" Y="6"/>
+  <Cell Name="md-墓碑" X="10" Y="6"/>
+  <Cell Name="md-墓墙" X="11" Y="6"/>
+  <Cell Name="md-墓碑" X="12" Y="6"/>
+  <Cell Name="md-墓墙" X="8" Y="7"/>
+  <Cell Name="md-墓碑" X="2" Y="8"/>
+  <Cell Name="md-墓碑" X="4" Y="8"/>
+  <Cell Name="md-墓墙" X="5" Y="8"/>
+  <Cell Name="md-墓碑" X="6" Y="8"/>
+  <Cell Name="md-墓碑" X="8" Y="8"/>
+  <Cell Name="md-墓墙" X="9" Y="8"/>
+  <Cell Name="md-墓碑" X="10" Y="8"/>
+  <Cell Name="md-墓碑" X="12" Y="8"/>
+  <Cell Name="md-土堆" X="8" Y="1"/>
+  <Cell Name="md-土堆" X="1" Y="3"/>
+  <Cell Name="md-土堆" X="6" Y="5"/>
+  <Cell Name="md-土堆" X="4" Y="9"/>
+  <Cell Name="md-土堆" X="12" Y="9"/>
+  <Cell Name="md-地刺" X="4" Y="1"/>
+  <Cell Name="md-鬼手-1" X="4" Y="3"/>
+  <Cell Name="md-鬼手-2" X="12" Y="3"/>
+  <Cell Name="md-地刺" X="4" Y="5"/>
+  <Cell Name="md-地刺" X="10" Y="5"/>
+  <Cell Name="md-鬼手-3" X="4" Y="7"/>
+  <Cell Name="md-鬼手-4" X="12" Y="7"/>
+  <Cell Name="md-地刺" X="8" Y="9"/>
+  <Cell Name="md-出口" X="8" Y="5"/>
+  <Cell Name="骷髅兵-bt" X="12" Y="1"/>
+  <Cell Name="木偶-bt" X="1" Y="7"/>
+  <Cell Name="骷髅兵-bt" X="1" Y="9"/>
+  <Cell Name="幽灵-bt" X="13" Y="9"/>
+  <Cell Name="玩家" X="1" Y="1"/>
+</Scene>
