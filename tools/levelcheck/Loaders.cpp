@@ -199,7 +199,7 @@ bool parseMonsterTable(const std::string& text, const std::string& file, Monster
     const auto& list = doc["monsters"];
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         const auto& m = list[i];
-        const std::string where = "monster " + std::to_string(i);
+        const std::string where = "monsters[" + std::to_string(i) + "]";
         if (!m.IsObject()) {
             add(problems, file, where + ": not an object");
             continue;

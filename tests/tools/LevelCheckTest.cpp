@@ -1,0 +1,160 @@
+// levelcheck end to end: the binary on the shipped content and on a small
+// valid fixture, and on copies of that fixture with one file broken.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int code = -1;
+    std::string out;
+};
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Tests run in the build folder; FL_BINARY_DIR names it too when the runner passes it.
+fs::path binaryDir() {
+    std::string dir = env("FL_BINARY_DIR");
+    return dir.empty() ? fs::current_path() : fs::path(dir);
+}
+
+fs::path fixtures() { return fs::path(env("FL_SOURCE_DIR")) / "tests/fixtures/levelcheck"; }
+
+Outcome levelcheck(const fs::path& root, const std::string& maps) {
+    std::string cmd = (binaryDir() / "levelcheck").string() + " '" + root.string() + "'";
+    if (!maps.empty()) cmd += " --maps " + maps;
+    cmd += " 2>&1";
+    Outcome r;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), pipe)) > 0) r.out.append(buf, n);
+    int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+int countLines(const std::string& out, const std::string& prefix) {
+    std::istringstream in(out);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) n += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+}
+
+class LevelCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(env("FL_SOURCE_DIR").empty());
+        ASSERT_TRUE(fs::exists(binaryDir() / "levelcheck"));
+    }
+    // A fresh copy of the valid fixture, so one test's breakage never leaks into another.
+    fs::path copyOfBase(const std::string& tag) {
+        fs::path dir = fs::temp_directory_path() / ("levelcheck_" + tag + "_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::copy(fixtures() / "base", dir, fs::copy_options::recursive);
+        made_.push_back(dir);
+        return dir;
+    }
+    void TearDown() override {
+        for (const auto& d : made_) fs::remove_all(d);
+    }
+
+private:
+    std::vector<fs::path> made_;
+};
+
+TEST_F(LevelCheckTest, ShippedContentPassesWithAllSixtyLevels) {
+    Outcome r = levelcheck(fs::path(env("FL_SOURCE_DIR")) / "assets", "");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(countLines(r.out, "ok   "), 60) << r.out;
+    EXPECT_NE(r.out.find("levelcheck: 60 levels, 60 ok, 0 failed; 0 problems"), std::string::npos) << r.out;
+}
+
+TEST_F(LevelCheckTest, ValidFixturePasses) {
+    Outcome r = levelcheck(fixtures() / "base", "1101,1204");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(countLines(r.out, "ok   "), 2) << r.out;
+}
+
+// Each broken fixture replaces one file of the valid fixture; levelcheck must fail
+// and name that file with the reason.
+struct BrokenCase {
+    const char* fixture;
+    const char* replaces;
+    const char* expected;  // "file: reason" as printed
+};
+
+const BrokenCase kBroken[] = {
+    {"map1101_no_player.sce", "res/map/map1101.sce", "res/map/map1101.sce: no player cell"},
+    {"map1101_walled_door.sce", "res/map/map1101.sce",
+     "res/map/map1101.sce: exit door (8,5) cannot be reached from the player (1,1)"},
+    {"map1101_unknown_cell.sce", "res/map/map1101.sce", "res/map/map1101.sce: unknown cell name cl-石快"},
+    {"map1101_monster_near.sce", "res/map/map1101.sce",
+     "res/map/map1101.sce: 蘑菇怪 at (3,3) is within 3 cells of the player (1,1)"},
+    {"map1101_outside.sce", "res/map/map1101.sce", "res/map/map1101.sce: cl-石块 at (15,5) lies outside the 15x11 map"},
+    {"map1101_ring.sce", "res/map/map1101.sce", "res/map/map1101.sce: cl-石块 at (0,5) stands on the outer wall ring"},
+    {"map1101_boss.sce", "res/map/map1101.sce", "res/map/map1101.sce: a boss outside the scene's boss level"},
+    {"map1101_truncated.sce", "res/map/map1101.sce", "res/map/map1101.sce: not well-formed XML"},
+    {"map1101_short_layer.tmx", "map/map1101.tmx", "map/map1101.tmx: tile layer has 150 tiles, the map 165"},
+    {"map1204_blocked_escape.sce", "res/map/map1204.sce",
+     "res/map/map1204.sce: exit door (13,9): no open path from the player (1,1)"},
+    {"map_descending.txt", "res/map.txt", "res/map.txt: line 1: star thresholds 1100;800 must ascend"},
+    {"monsters_fractional.bin", "res/monsters.bin", "res/monsters.bin: monsters[1]: \"speed\" must be an integer"},
+    {"players_fast.bin", "res/players.bin", "res/players.bin: role smurf: speed must be 1 to 6"},
+    {"scenetex_bad_monster_id.cfg", "res/scenetex.cfg",
+     "res/scenetex.cfg: cell 猪怪 (type 100): argument 0 names no monster table row"},
+    {"scenetex_no_snowball.cfg", "res/scenetex.cfg", "res/scenetex.cfg: launchers throw bc-雪球-左"},
+    {"tips_missing.txt", "res/tips.txt", "res/tips.txt: map 1101 shows a tip but has no text"},
+};
+
+TEST_F(LevelCheckTest, BrokenFixturesFailWithFileAndReason) {
+    for (const auto& c : kBroken) {
+        SCOPED_TRACE(c.fixture);
+        fs::path root = copyOfBase("broken");
+        fs::copy_file(fixtures() / "broken" / c.fixture, root / c.replaces, fs::copy_options::overwrite_existing);
+        Outcome r = levelcheck(root, "1101,1204");
+        EXPECT_EQ(r.code, 1) << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        fs::remove_all(root);
+    }
+}
+
+TEST_F(LevelCheckTest, MissingFilesAreReportedNotFatal) {
+    fs::path root = copyOfBase("missing");
+    fs::remove(root / "map/map1101.tmx");
+    fs::remove(root / "res/monsters.bin");
+    Outcome r = levelcheck(root, "1101,1204");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("map/map1101.tmx: cannot be read"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("res/monsters.bin: cannot be read"), std::string::npos) << r.out;
+    // The other level is still checked and reported on its own line.
+    EXPECT_NE(r.out.find("1204"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("levelcheck: 2 levels"), std::string::npos) << r.out;
+}
+
+TEST_F(LevelCheckTest, EveryListedMapNeedsARowAndFiles) {
+    // 1102 is a map of the game but the fixture has neither its files nor its row.
+    Outcome r = levelcheck(fixtures() / "base", "1101,1102");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("res/map.txt: map 1102 has no row"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("res/map/map1102.sce: cannot be read"), std::string::npos) << r.out;
+}
+
+}  // namespace
