@@ -795,6 +795,12 @@ LevelStats checkLevel(int map, const Content& content, const TileMap& tmx, const
             add(p, sceFile, d + " cannot be reached from " + start);
         }
     }
+    for (const auto* m : monsters) {
+        // A monster walled in by blocks at the start stands still until the player digs it out.
+        int open = 0;
+        for (int k = 0; k < 4; ++k) open += g.blockedNow(m->x + kDx[k], m->y + kDy[k]) ? 0 : 1;
+        if (open == 0) add(p, sceFile, m->cell->name + " at (" + itos(m->x) + "," + itos(m->y) + ") cannot move at the start");
+    }
     if (!isEscapeLevel(map)) {
         for (const auto* m : monsters) {
             if (!g.in(cleared, m->x, m->y)) {

@@ -9,6 +9,7 @@ namespace {
 char symbolOf(const MapCell& c) {
     switch (c.type) {
         case 1: return '#';
+        case 2: return 'O';
         case 5: return 'x';
         case 9: return 'b';
         case 12: return ',';

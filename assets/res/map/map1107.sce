@@ -75,6 +75,7 @@
   <Cell Name="cl-豌豆射手-上" X="13" Y="11"/>
   <Cell Name="cl-出口" X="9" Y="7"/>
   <Cell Name="猪怪" X="17" Y="1"/>
+  <Cell Name="猴怪" X="12" Y="3"/>
   <Cell Name="猪怪" X="1" Y="11"/>
   <Cell Name="蘑菇怪" X="17" Y="11"/>
   <Cell Name="玩家" X="1" Y="1"/>

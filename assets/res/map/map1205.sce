@@ -55,7 +55,6 @@
   <Cell Name="md-土堆" X="13" Y="8"/>
   <Cell Name="md-土堆" X="3" Y="9"/>
   <Cell Name="md-土堆" X="7" Y="9"/>
-  <Cell Name="md-土堆" X="9" Y="9"/>
   <Cell Name="md-土堆" X="13" Y="9"/>
   <Cell Name="md-土堆" X="1" Y="10"/>
   <Cell Name="md-土堆" X="15" Y="10"/>

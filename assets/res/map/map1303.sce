@@ -51,11 +51,10 @@
   <Cell Name="bc-雪块" X="8" Y="9"/>
   <Cell Name="bc-雪块" X="12" Y="9"/>
   <Cell Name="bc-冰窟" X="7" Y="3"/>
-  <Cell Name="bc-冰窟" X="11" Y="3"/>
-  <Cell Name="bc-冰窟" X="6" Y="7"/>
   <Cell Name="bc-冰窟" X="10" Y="7"/>
   <Cell Name="bc-出口" X="8" Y="5"/>
   <Cell Name="小章鱼(怪)" X="15" Y="1"/>
+  <Cell Name="小章鱼(怪)" X="13" Y="5"/>
   <Cell Name="企鹅怪" X="1" Y="9"/>
   <Cell Name="小章鱼(怪)" X="15" Y="9"/>
   <Cell Name="玩家" X="1" Y="1"/>

@@ -66,7 +66,6 @@
   <Cell Name="bc-雪块" X="12" Y="9"/>
   <Cell Name="bc-木箱" X="15" Y="9"/>
   <Cell Name="bc-雪块" X="1" Y="10"/>
-  <Cell Name="bc-雪块" X="17" Y="10"/>
   <Cell Name="bc-雪块" X="4" Y="11"/>
   <Cell Name="bc-雪块" X="8" Y="11"/>
   <Cell Name="bc-雪块" X="12" Y="11"/>

@@ -60,7 +60,6 @@
   <Cell Name="bc-雪块" X="10" Y="9"/>
   <Cell Name="bc-雪块" X="1" Y="10"/>
   <Cell Name="bc-雪块" X="7" Y="10"/>
-  <Cell Name="bc-雪块" X="17" Y="10"/>
   <Cell Name="bc-雪块" X="4" Y="11"/>
   <Cell Name="bc-雪块" X="8" Y="11"/>
   <Cell Name="bc-雪块" X="12" Y="11"/>

@@ -40,7 +40,10 @@ HEADER = """
     Man-eating plants are two cells wide: facing right (AnchorX 0) they stand
     on their left cell and bite the right one, facing left (AnchorX 1) the
     other way round. Buildings are Width/40 cells wide and Height/40 high,
-    standing on the cell of their bottom centre.
+    standing on the cell of their bottom centre. The fire wall is two cells
+    wide and one high, anchored at its bottom-right corner by the code: it
+    hurts in its right cell, so the flames go there and the left cell is a
+    fading trail.
   - Monsters (Type 100): strips "up", "right", "left", "down", then for the
     three bosses "attack" and "dead" ("prepare_attack" for cl_MB_yuanren.png,
     whose death strip is the first strip of cl_MB_yuanren_siwang.png, same
@@ -156,8 +159,9 @@ def build_cells():
                 add(Cell("md-虫子-" + side, "md_chongzi.png", t, 42,
                          [anim(0, 0, time=0.12), anim(1, 1, time=0.12), anim(2, 2 + dcode, time=0.12)],
                          ["0", "3", "%d,%d" % (dcode, length)], note="worm"))
-            add(Cell("md-火墙", "md_huoqiang.png", t, 16, [anim(0, 0, time=0.1)],
-                     note="wall of fire sweeping rows 1 to Y from the left"))
+            add(Cell("md-火墙", "md_huoqiang.png", t, 16, [anim(0, 0, (80, 40), 0.1)],
+                     note="wall of fire sweeping rows 1 to Y from the left; it burns in the right half "
+                          "of its two-cell picture, the left half is its trail", ax=1.0))
             add(Cell("md-鬼火", "md_guihuo.png", t, 4, [anim(0, 0, time=0.15)],
                      note="ghost fire, never placed on a map"))
         if t == "bc":

@@ -114,7 +114,7 @@ level(1107, "豌豆射手", "pea shooters fire along the lanes", 85, 1100, """
 ###################
 #P...Vx...x...x..2#
 #.O.O.O.OxO.O.O.O.#
-#x..x.....x...x...#
+#x..x.....x.3.x...#
 #.OxO.O.O.O.OxO.O.#
 #..x.....x.......<#
 #xO.O.OxO.O.O.O.Ox#
@@ -289,7 +289,7 @@ level(1205, "荒坟", "spikes and hands together", 75, 1100, """
 #xO.O.O.OxO.O.O.#
 #^..e...D...g..^#
 #.O.OxO.O.O.OxO.#
-#..x.^.x1x.^.x..#
+#..x.^.x1..^.x..#
 #xO.O.O.O.O.O.Ox#
 #1..x...k...x..2#
 #################
@@ -454,11 +454,11 @@ level(1303, "冰窟", "ice dens release flying fish", 60, 1100, """
 #################
 #P..x...x...x..2#
 #.O.OxO.O.OxO.O.#
-#x..x..H...H.x..#
+#x..x..H.....x..#
 #.OxO.O.O.O.O.Ox#
-#...x...D...x...#
+#...x...D...x2..#
 #xO.O.O.O.O.OxO.#
-#..x..H...H..x..#
+#..x......H..x..#
 #.O.OxO.O.OxO.O.#
 #1..x...x...x..2#
 #################
@@ -507,7 +507,7 @@ level(1306, "木箱挡雪", "push boxes into the snowball lanes", 85, 1400, """
 #T....b.......b..S#
 #.O.OxO.O.O.O.OxO.#
 #..x.b..x.2.x..b..#
-#xO.O.O.O.O.O.O.Ox#
+#xO.O.O.O.O.O.O.O.#
 #1..x...x...x...x2#
 ###################
 """, tip="把木箱推进雪球的滚道，就能挡住雪球。")
@@ -523,7 +523,7 @@ level(1307, "冰屋雪怪", "an igloo and the heavy-handed yeti", 95, 1500, """
 #..H..x...D...x...#
 #.O.O.O.O.O.O.O.O.#
 #...t.....x.....s.#
-#xO.O.OxO.O.O.O.Ox#
+#xO.O.OxO.O.O.O.O.#
 #3..x...x...x...x2#
 ###################
 """, tip="雪怪走得慢却下手重，冰屋炸不坏。")
