@@ -122,6 +122,9 @@ const BrokenCase kBroken[] = {
      "res/scenetex.cfg: cell 猪怪 (type 100): argument 0 names no monster table row"},
     {"scenetex_no_snowball.cfg", "res/scenetex.cfg", "res/scenetex.cfg: launchers throw bc-雪球-左"},
     {"tips_missing.txt", "res/tips.txt", "res/tips.txt: map 1101 shows a tip but has no text"},
+    {"scenetex_garbage.cfg", "res/scenetex.cfg", "res/scenetex.cfg: not well-formed XML"},
+    {"monsters_truncated.bin", "res/monsters.bin", "res/monsters.bin: not valid JSON"},
+    {"map1101_huge.tmx", "map/map1101.tmx", "map/map1101.tmx: size 100000x100000 is outside 15x11 to 25x17"},
 };
 
 TEST_F(LevelCheckTest, BrokenFixturesFailWithFileAndReason) {

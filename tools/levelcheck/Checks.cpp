@@ -556,8 +556,9 @@ LevelStats checkLevel(int map, const Content& content, const TileMap& tmx, const
         tmx.tileCount != (tmx.imageWidth / 40) * (tmx.imageHeight / 40)) {
         add(p, tmxFile, "tileset image size does not hold its tile count of 40-point tiles");
     }
-    if (static_cast<int>(tmx.gids.size()) != w * h) {
-        add(p, tmxFile, "tile layer has " + itos(static_cast<long>(tmx.gids.size())) + " tiles, the map " + itos(w * h));
+    const long cells = static_cast<long>(w) * h;
+    if (static_cast<long>(tmx.gids.size()) != cells) {
+        add(p, tmxFile, "tile layer has " + itos(static_cast<long>(tmx.gids.size())) + " tiles, the map " + itos(cells));
     }
     for (int gid : tmx.gids) {
         if (gid != 0 && (gid < tmx.firstGid || gid >= tmx.firstGid + tmx.tileCount)) {
@@ -570,7 +571,7 @@ LevelStats checkLevel(int map, const Content& content, const TileMap& tmx, const
         add(p, sceFile, "size " + itos(sce.width) + "x" + itos(sce.height) + " differs from the tile map's " + itos(w) +
                             "x" + itos(h));
     }
-    if (w < 3 || h < 3) return st;
+    if (w < 3 || h < 3 || w > 100 || h > 100) return st;  // nothing sensible to lay out
 
     Grid g(w, h);
     std::vector<Placed> placed;
@@ -607,7 +608,7 @@ LevelStats checkLevel(int map, const Content& content, const TileMap& tmx, const
         if (c->type == kGround) continue;
         std::vector<std::pair<int, int>> cells{{pl.x, pl.y}};
         if (c->type == kBuilding) {
-            int bw = c->argInt(0), bh = c->argInt(1);
+            int bw = c->argInt(0), bh = std::min(c->argInt(1), h);
             const std::string& t = c->hasArg(2) ? c->args[2].value : std::string();
             int a = t.size() >= 3 ? t[0] - '0' : 0, b = t.size() >= 3 ? t[2] - '0' : 0;
             int c0 = pl.x - static_cast<int>(bw * 0.5f);

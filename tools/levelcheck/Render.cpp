@@ -26,7 +26,7 @@ char symbolOf(const MapCell& c) {
 
 std::string renderLevel(const Content& content, const TileMap& tmx, const PlacementFile& sce) {
     const int w = tmx.width, h = tmx.height;
-    if (w <= 0 || h <= 0) return std::string();
+    if (w <= 0 || h <= 0 || w > 100 || h > 100) return std::string();
     std::vector<std::string> rows(static_cast<size_t>(h), std::string(static_cast<size_t>(w), '.'));
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {

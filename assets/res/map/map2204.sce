@@ -70,7 +70,6 @@
   <Cell Name="md-出口" X="17" Y="11"/>
   <Cell Name="骷髅兵-bt" X="10" Y="1"/>
   <Cell Name="幽灵-bt" X="15" Y="1"/>
-  <Cell Name="木偶-bt" X="9" Y="5"/>
   <Cell Name="骷髅兵-bt" X="6" Y="9"/>
   <Cell Name="幽灵-bt" X="14" Y="9"/>
   <Cell Name="木偶-bt" X="3" Y="11"/>
