@@ -1,6 +1,15 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- 1103 池塘树屋: ponds, a tree house and the first pigs -->
 <Scene map="1103" width="17" height="11">
+  <Cell Name="cl-草地" X="6" Y="6"/>
+  <Cell Name="cl-草地" X="7" Y="6"/>
+  <Cell Name="cl-草地" X="8" Y="6"/>
+  <Cell Name="cl-草地" X="9" Y="6"/>
+  <Cell Name="cl-草地" X="10" Y="6"/>
+  <Cell Name="cl-草地" X="3" Y="7"/>
+  <Cell Name="cl-草地" X="6" Y="7"/>
+  <Cell Name="cl-草地" X="10" Y="7"/>
+  <Cell Name="cl-草地" X="13" Y="7"/>
   <Cell Name="cl-水塘" X="7" Y="1"/>
   <Cell Name="cl-水塘" X="8" Y="1"/>
   <Cell Name="cl-水塘" X="9" Y="1"/>

@@ -1,6 +1,20 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- 1112 猿人王: boss: the ape king's fire rings and pigs -->
 <Scene map="1112" width="25" height="17">
+  <Cell Name="cl-草地" X="9" Y="6"/>
+  <Cell Name="cl-草地" X="10" Y="6"/>
+  <Cell Name="cl-草地" X="11" Y="6"/>
+  <Cell Name="cl-草地" X="12" Y="6"/>
+  <Cell Name="cl-草地" X="13" Y="6"/>
+  <Cell Name="cl-草地" X="14" Y="6"/>
+  <Cell Name="cl-草地" X="15" Y="6"/>
+  <Cell Name="cl-草地" X="9" Y="10"/>
+  <Cell Name="cl-草地" X="10" Y="10"/>
+  <Cell Name="cl-草地" X="11" Y="10"/>
+  <Cell Name="cl-草地" X="12" Y="10"/>
+  <Cell Name="cl-草地" X="13" Y="10"/>
+  <Cell Name="cl-草地" X="14" Y="10"/>
+  <Cell Name="cl-草地" X="15" Y="10"/>
   <Cell Name="cl-大树" X="2" Y="2"/>
   <Cell Name="cl-大树" X="4" Y="2"/>
   <Cell Name="cl-大树" X="6" Y="2"/>
@@ -24,6 +38,7 @@
   <Cell Name="cl-水塘" X="17" Y="5"/>
   <Cell Name="cl-大树" X="2" Y="6"/>
   <Cell Name="cl-大树" X="4" Y="6"/>
+  <Cell Name="cl-大树" X="20" Y="6"/>
   <Cell Name="cl-大树" X="22" Y="6"/>
   <Cell Name="cl-大树" X="7" Y="7"/>
   <Cell Name="cl-大树" X="11" Y="7"/>
@@ -37,6 +52,7 @@
   <Cell Name="cl-大树" X="15" Y="9"/>
   <Cell Name="cl-大树" X="2" Y="10"/>
   <Cell Name="cl-大树" X="4" Y="10"/>
+  <Cell Name="cl-大树" X="20" Y="10"/>
   <Cell Name="cl-大树" X="22" Y="10"/>
   <Cell Name="cl-水塘" X="7" Y="11"/>
   <Cell Name="cl-水塘" X="8" Y="11"/>

@@ -1,6 +1,15 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- 1201 墓园入口: tombstones, dirt mounds and coffins -->
 <Scene map="1201" width="15" height="11">
+  <Cell Name="md-石板" X="1" Y="5"/>
+  <Cell Name="md-石板" X="3" Y="5"/>
+  <Cell Name="md-石板" X="4" Y="5"/>
+  <Cell Name="md-石板" X="5" Y="5"/>
+  <Cell Name="md-石板" X="7" Y="5"/>
+  <Cell Name="md-石板" X="9" Y="5"/>
+  <Cell Name="md-石板" X="10" Y="5"/>
+  <Cell Name="md-石板" X="12" Y="5"/>
+  <Cell Name="md-石板" X="13" Y="5"/>
   <Cell Name="md-墓碑" X="2" Y="2"/>
   <Cell Name="md-墓墙" X="3" Y="2"/>
   <Cell Name="md-墓碑" X="4" Y="2"/>

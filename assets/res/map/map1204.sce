@@ -1,6 +1,22 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- 1204 夜路: escape: no bombs, the door is open -->
 <Scene map="1204" width="17" height="13">
+  <Cell Name="md-石板" X="1" Y="8"/>
+  <Cell Name="md-石板" X="2" Y="8"/>
+  <Cell Name="md-石板" X="14" Y="8"/>
+  <Cell Name="md-石板" X="15" Y="8"/>
+  <Cell Name="md-石板" X="1" Y="11"/>
+  <Cell Name="md-石板" X="2" Y="11"/>
+  <Cell Name="md-石板" X="3" Y="11"/>
+  <Cell Name="md-石板" X="4" Y="11"/>
+  <Cell Name="md-石板" X="5" Y="11"/>
+  <Cell Name="md-石板" X="6" Y="11"/>
+  <Cell Name="md-石板" X="7" Y="11"/>
+  <Cell Name="md-石板" X="9" Y="11"/>
+  <Cell Name="md-石板" X="10" Y="11"/>
+  <Cell Name="md-石板" X="11" Y="11"/>
+  <Cell Name="md-石板" X="12" Y="11"/>
+  <Cell Name="md-石板" X="14" Y="11"/>
   <Cell Name="md-墓墙" X="7" Y="1"/>
   <Cell Name="md-墓碑" X="2" Y="2"/>
   <Cell Name="md-墓碑" X="4" Y="2"/>

@@ -1,6 +1,13 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- 1212 骷髅王: boss: the skeleton king's claws and bombs -->
 <Scene map="1212" width="25" height="17">
+  <Cell Name="md-石板" X="9" Y="11"/>
+  <Cell Name="md-石板" X="10" Y="11"/>
+  <Cell Name="md-石板" X="11" Y="11"/>
+  <Cell Name="md-石板" X="12" Y="11"/>
+  <Cell Name="md-石板" X="13" Y="11"/>
+  <Cell Name="md-石板" X="14" Y="11"/>
+  <Cell Name="md-石板" X="15" Y="11"/>
   <Cell Name="md-墓碑" X="2" Y="2"/>
   <Cell Name="md-墓碑" X="4" Y="2"/>
   <Cell Name="md-墓碑" X="6" Y="2"/>

@@ -1,6 +1,14 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- 1301 冰原: ice walls, snow blocks and penguins -->
 <Scene map="1301" width="15" height="11">
+  <Cell Name="bc-冰面" X="1" Y="5"/>
+  <Cell Name="bc-冰面" X="2" Y="5"/>
+  <Cell Name="bc-冰面" X="4" Y="5"/>
+  <Cell Name="bc-冰面" X="6" Y="5"/>
+  <Cell Name="bc-冰面" X="8" Y="5"/>
+  <Cell Name="bc-冰面" X="10" Y="5"/>
+  <Cell Name="bc-冰面" X="11" Y="5"/>
+  <Cell Name="bc-冰面" X="13" Y="5"/>
   <Cell Name="bc-冰柱" X="2" Y="2"/>
   <Cell Name="bc-冰柱" X="4" Y="2"/>
   <Cell Name="bc-冰柱" X="6" Y="2"/>

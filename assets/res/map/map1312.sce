@@ -1,6 +1,13 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- 1312 章鱼怪: boss: the octopus king's bombs and summons -->
 <Scene map="1312" width="25" height="17">
+  <Cell Name="bc-冰面" X="9" Y="11"/>
+  <Cell Name="bc-冰面" X="10" Y="11"/>
+  <Cell Name="bc-冰面" X="11" Y="11"/>
+  <Cell Name="bc-冰面" X="12" Y="11"/>
+  <Cell Name="bc-冰面" X="13" Y="11"/>
+  <Cell Name="bc-冰面" X="14" Y="11"/>
+  <Cell Name="bc-冰面" X="15" Y="11"/>
   <Cell Name="bc-冰柱" X="2" Y="2"/>
   <Cell Name="bc-冰柱" X="4" Y="2"/>
   <Cell Name="bc-冰柱" X="6" Y="2"/>

@@ -1,6 +1,21 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- 2204 挑战·夜奔: escape: six fast monsters, worms and hands -->
 <Scene map="2204" width="19" height="13">
+  <Cell Name="md-石板" X="1" Y="7"/>
+  <Cell Name="md-石板" X="2" Y="7"/>
+  <Cell Name="md-石板" X="4" Y="7"/>
+  <Cell Name="md-石板" X="5" Y="7"/>
+  <Cell Name="md-石板" X="6" Y="7"/>
+  <Cell Name="md-石板" X="7" Y="7"/>
+  <Cell Name="md-石板" X="8" Y="7"/>
+  <Cell Name="md-石板" X="9" Y="7"/>
+  <Cell Name="md-石板" X="10" Y="7"/>
+  <Cell Name="md-石板" X="11" Y="7"/>
+  <Cell Name="md-石板" X="12" Y="7"/>
+  <Cell Name="md-石板" X="13" Y="7"/>
+  <Cell Name="md-石板" X="14" Y="7"/>
+  <Cell Name="md-石板" X="16" Y="7"/>
+  <Cell Name="md-石板" X="17" Y="7"/>
   <Cell Name="md-墓墙" X="8" Y="1"/>
   <Cell Name="md-墓碑" X="2" Y="2"/>
   <Cell Name="md-墓碑" X="4" Y="2"/>

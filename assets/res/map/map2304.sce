@@ -1,6 +1,21 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!-- 2304 挑战·冰河: escape: lanes, dens and six fast monsters -->
 <Scene map="2304" width="19" height="13">
+  <Cell Name="bc-冰面" X="1" Y="5"/>
+  <Cell Name="bc-冰面" X="2" Y="5"/>
+  <Cell Name="bc-冰面" X="3" Y="5"/>
+  <Cell Name="bc-冰面" X="4" Y="5"/>
+  <Cell Name="bc-冰面" X="5" Y="5"/>
+  <Cell Name="bc-冰面" X="6" Y="5"/>
+  <Cell Name="bc-冰面" X="7" Y="5"/>
+  <Cell Name="bc-冰面" X="8" Y="5"/>
+  <Cell Name="bc-冰面" X="9" Y="5"/>
+  <Cell Name="bc-冰面" X="10" Y="5"/>
+  <Cell Name="bc-冰面" X="11" Y="5"/>
+  <Cell Name="bc-冰面" X="13" Y="5"/>
+  <Cell Name="bc-冰面" X="14" Y="5"/>
+  <Cell Name="bc-冰面" X="15" Y="5"/>
+  <Cell Name="bc-冰面" X="16" Y="5"/>
   <Cell Name="bc-冰墙" X="7" Y="1"/>
   <Cell Name="bc-冰柱" X="2" Y="2"/>
   <Cell Name="bc-冰柱" X="4" Y="2"/>
