@@ -8,6 +8,8 @@ The committed files under assets/ are the levels; run this only to redraw a
 level from its layout, then check the result with build/levelcheck.
 
   python3 tools/levelcheck/draft/draft.py [--only 1101,1102] [ASSET_ROOT]
+
+--only redraws just those levels' two files; without it every file is redrawn.
 """
 import json
 import os
@@ -52,7 +54,7 @@ def theme_of(mapno):
     return {1: "cl", 2: "md", 3: "bc"}[(mapno // 100) % 10]
 
 
-def write_catalogue(root):
+def write_catalogue(root, save=True):
     cells = catalogue.build_cells()
     out = ['<?xml version="1.0" encoding="UTF-8"?>', "<!--" + catalogue.HEADER + "-->", "<MapCells>"]
     group = None
@@ -78,7 +80,8 @@ def write_catalogue(root):
             out.append("    <Args/>")
         out.append("  </MapCellSprite>")
     out.append("</MapCells>")
-    write(root, "res/scenetex.cfg", "\n".join(out) + "\n")
+    if save:
+        write(root, "res/scenetex.cfg", "\n".join(out) + "\n")
     return {c.name: c for c in cells}
 
 
@@ -232,8 +235,10 @@ def main(argv):
         args.append(argv[i])
         i += 1
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets")
-    cells = write_catalogue(root)
-    write_tables(root)
+    # --only redraws those levels and leaves every shared file as it is.
+    cells = write_catalogue(root, save=not only)
+    if not only:
+        write_tables(root)
     rows_txt = []
     tips = []
     for lv in levels.LEVELS:
@@ -246,8 +251,9 @@ def main(argv):
                                                       lv["about"], clear, a, b))
         if lv.get("tip"):
             tips.append("%d\t%s" % (lv["no"], lv["tip"]))
-    write(root, "res/map.txt", "\n".join(rows_txt) + "\n")
-    write(root, "res/tips.txt", "\n".join(tips) + "\n")
+    if not only:
+        write(root, "res/map.txt", "\n".join(rows_txt) + "\n")
+        write(root, "res/tips.txt", "\n".join(tips) + "\n")
 
 
 if __name__ == "__main__":
