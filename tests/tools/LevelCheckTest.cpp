@@ -152,6 +152,18 @@ TEST_F(LevelCheckTest, MissingFilesAreReportedNotFatal) {
     EXPECT_NE(r.out.find("levelcheck: 2 levels"), std::string::npos) << r.out;
 }
 
+TEST_F(LevelCheckTest, NewTrapKindArrivesOnlyOnALevelWithATip) {
+    // 1201 shows no tip picture; the fixture's 1204 layout (with spikes, met nowhere before) as 1201 fails.
+    fs::path root = copyOfBase("tipless");
+    fs::copy_file(root / "res/map/map1204.sce", root / "res/map/map1201.sce");
+    fs::copy_file(root / "map/map1204.tmx", root / "map/map1201.tmx");
+    std::ofstream(root / "res/map.txt", std::ios::app) << "1201\tfixture\tmd\tno tip\t1000\t1500;1900\n";
+    Outcome r = levelcheck(root, "1101,1201");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("res/map/map1201.sce: introduces trap kind 40 on a level without a tip"), std::string::npos)
+        << r.out;
+}
+
 TEST_F(LevelCheckTest, EveryListedMapNeedsARowAndFiles) {
     // 1102 is a map of the game but the fixture has neither its files nor its row.
     Outcome r = levelcheck(fixtures() / "base", "1101,1102");
