@@ -114,6 +114,11 @@ void RecordingRenderer::setRenderTarget(RenderTarget* target, const Color4B&) {
     _target = target;
 }
 
+Rect RecordingRenderer::getViewRect() const {
+    if (_target) return Rect(0, 0, static_cast<float>(_target->getWidth()), static_cast<float>(_target->getHeight()));
+    return _viewRect;
+}
+
 bool RecordingRenderer::readPixels(std::vector<uint8_t>*, int*, int*) { return false; }
 
 }  // namespace fl

@@ -38,7 +38,8 @@ public:
     void setRenderTarget(RenderTarget* target, const Color4B& clear) override;
     /// Always false: nothing is drawn.
     bool readPixels(std::vector<uint8_t>* rgba, int* width, int* height) override;
-    Rect getViewRect() const override { return _viewRect; }
+    /// The view, or the whole render target while one is set (drawing there is culled against it).
+    Rect getViewRect() const override;
 
     void setViewRect(const Rect& r) { _viewRect = r; }
     /// Calls since the last beginFrame or clear.

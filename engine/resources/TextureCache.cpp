@@ -1,6 +1,9 @@
 #include "engine/resources/TextureCache.h"
 
+#include <sys/stat.h>
+
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -27,12 +30,26 @@ bool isPng(const std::vector<uint8_t>& bytes) {
     return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
 }
 
-// Thread-safe: FileUtils reads an absolute path without touching its settings,
-// and the decoders are pure functions.
+// `fullPath` is already resolved (it may be relative to the working folder),
+// so it is read as it is rather than looked up again.
+bool readResolvedFile(const std::string& fullPath, std::vector<uint8_t>* out) {
+    FILE* f = std::fopen(fullPath.c_str(), "rb");
+    if (!f) return false;
+    struct stat st;
+    bool ok = ::fstat(fileno(f), &st) == 0 && st.st_size > 0 &&
+              static_cast<uint64_t>(st.st_size) <= FileUtils::kDefaultMaxBytes;
+    if (ok) {
+        out->resize(static_cast<size_t>(st.st_size));
+        ok = std::fread(out->data(), 1, out->size(), f) == out->size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+// Thread-safe: touches no shared state, and the decoders are pure functions.
 std::optional<Image> decodeFile(const std::string& fullPath, const std::string& name) {
-    if (fullPath.empty()) return std::nullopt;
-    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
-    if (bytes.empty()) return std::nullopt;
+    std::vector<uint8_t> bytes;
+    if (fullPath.empty() || !readResolvedFile(fullPath, &bytes)) return std::nullopt;
     std::optional<Image> image = decodeImage(bytes.data(), bytes.size(), name);
     if (!image || !image->isValid()) return std::nullopt;
     // PNG carries straight alpha; premultiplying here lets every texture share one blend.

@@ -61,6 +61,14 @@ TEST_F(RenderTextureTest, DrawsATreeIntoItsTargetThenReturnsToTheScreen) {
     EXPECT_EQ(renderer.getRenderTarget(), nullptr);
     EXPECT_FALSE(rt->isDrawing());
 
+    // Culling follows the target, not the screen: x 1500 is off a 960-point view but on a 2000-pixel target.
+    renderer.clear();
+    RenderTexture* wide = RenderTexture::create(2000, 100);
+    ASSERT_NE(wide, nullptr);
+    s->setPosition(1500, 20);
+    wide->drawNode(tree);
+    EXPECT_EQ(renderer.getCalls().size(), 1u);
+
     // This backend reads nothing back: nothing to save, said in the log.
     fltest::LogCapture log;
     EXPECT_FALSE(rt->getPixels(nullptr, nullptr, nullptr));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,8 +168,16 @@ TEST_F(TextureCacheTest, DeterministicRunsRepeatFrameForFrame) {
 }
 
 TEST_F(TextureCacheTest, ThreadedLoadsCompleteOnTheMainThreadInRequestOrder) {
-    png("big.png", 512, 512, Color4B(10, 20, 30, 40));
-    png("small.png", 1, 1);
+    // A relative root (the desktop default) gives relative resolved paths; the loader must not resolve them again.
+    struct BackToCwd {
+        std::filesystem::path cwd = std::filesystem::current_path();
+        ~BackToCwd() { std::filesystem::current_path(cwd); }
+    } back;
+    std::filesystem::create_directories(dir.file("assets"));
+    std::filesystem::current_path(dir.path);
+    FileUtils::getInstance()->setAssetRoot("assets");
+    png("assets/big.png", 512, 512, Color4B(10, 20, 30, 40));
+    png("assets/small.png", 1, 1);
     const std::thread::id mainThread = std::this_thread::get_id();
     std::vector<std::string> order;
     bool offMain = false;
