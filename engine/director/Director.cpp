@@ -38,6 +38,12 @@ void Director::destroyInstance() {
     }
     d->_next = RefPtr<Scene>();
     d->_view = RefPtr<View>();
+    // Callbacks may own nodes off the scene. Dropping them here, while the
+    // services can still be reached, lets each freed node take its own actions
+    // and listeners with it instead of leaving them to be stopped on freed memory.
+    d->_actionManager->removeAllActions();
+    d->_eventDispatcher->removeAllListeners();
+    d->_scheduler->unscheduleAll();
     // Objects released here may still reach the services: free those last.
     AutoreleasePool::getInstance().drain();
     g_director = nullptr;
@@ -66,7 +72,13 @@ void Director::runWithScene(Scene* scene) { replaceScene(scene); }
 void Director::replaceScene(Scene* scene) { _next = scene; }
 
 void Director::purgeCachedData() {
-    for (auto& fn : _purgeHandlers) fn();
+    // A handler may register another, which can move the list under the running
+    // one: call copies by index; handlers added now take part in the next purge.
+    const size_t count = _purgeHandlers.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::function<void()> fn = _purgeHandlers[i];
+        fn();
+    }
 }
 
 void Director::addPurgeHandler(std::function<void()> fn) { _purgeHandlers.push_back(std::move(fn)); }

@@ -158,7 +158,20 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
             _touches.erase(found);
         }
     }
-    if (!_enabled) return;
+    bool finished = phase == TouchPhase::Ended || phase == TouchPhase::Cancelled;
+    // No listener may keep a claim on a finished touch (one skipped this time, or
+    // all of them while switched off), or it would hear the next touch with this id.
+    auto dropClaims = [this, touchId] {
+        for (EventListener* base : _listeners) {
+            if (base->_kind != EventListener::Kind::Touch) continue;
+            auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+            l->_claimed.erase(std::remove(l->_claimed.begin(), l->_claimed.end(), touchId), l->_claimed.end());
+        }
+    };
+    if (!_enabled) {
+        if (finished) dropClaims();
+        return;
+    }
 
     ++_dispatching;
     std::vector<EventListener*> listeners = orderedListeners(static_cast<int>(EventListener::Kind::Touch));
@@ -184,14 +197,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
         if (phase == TouchPhase::Ended && l->onTouchEnded) l->onTouchEnded(touch.get());
         if (phase == TouchPhase::Cancelled && l->onTouchCancelled) l->onTouchCancelled(touch.get());
     }
-    // Listeners skipped this time (node hidden or gone) must not keep a claim on a finished touch.
-    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
-        for (EventListener* base : _listeners) {
-            if (base->_kind != EventListener::Kind::Touch) continue;
-            auto* l = static_cast<EventListenerTouchOneByOne*>(base);
-            l->_claimed.erase(std::remove(l->_claimed.begin(), l->_claimed.end(), touchId), l->_claimed.end());
-        }
-    }
+    if (finished) dropClaims();
     for (EventListener* l : listeners) l->release();
     if (--_dispatching == 0) collectGarbage();
 }

@@ -129,6 +129,9 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     }
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
     child->_parent = nullptr;
+    // Without a parent nothing cascades into it any more.
+    child->updateDisplayedOpacity(255);
+    child->updateDisplayedColor(Color3B::white());
     // Deferred: the child may be running the very callback that removed it.
     child->autorelease();
 }
