@@ -11,7 +11,7 @@
 namespace fl {
 namespace {
 
-void summarise(std::vector<double>& samples, double* mean, double* p99) {
+void summarise(std::vector<double> samples, double* mean, double* p99) {
     if (samples.empty()) return;
     double sum = 0;
     for (double s : samples) sum += s;
@@ -33,23 +33,32 @@ std::string FrameStats::toJson() const {
     return buf;
 }
 
+void FrameStatsCollector::add(double updateMicros, double drawMicros, size_t liveNodes) {
+    _updates.push_back(updateMicros);
+    _draws.push_back(drawMicros);
+    _peakNodes = std::max(_peakNodes, liveNodes);
+}
+
+FrameStats FrameStatsCollector::summary() const {
+    FrameStats stats;
+    stats.frames = _updates.size();
+    stats.peakNodes = _peakNodes;
+    summarise(_updates, &stats.meanUpdateMicros, &stats.p99UpdateMicros);
+    summarise(_draws, &stats.meanDrawMicros, &stats.p99DrawMicros);
+    return stats;
+}
+
 bool HeadlessRunner::run(uint64_t frames, float step) {
     if (!_app->didFinishLaunching()) return false;
     Director* director = Director::getInstance();
-    std::vector<double> updates, draws;
-    updates.reserve(static_cast<size_t>(std::min<uint64_t>(frames, 1u << 20)));
-    draws.reserve(updates.capacity());
+    FrameStatsCollector collector;
     _stats = FrameStats();
     for (uint64_t i = 0; (frames == 0 || i < frames) && !director->isEnding(); ++i) {
         if (_hook) _hook(i);
         director->mainLoop(step);
-        updates.push_back(director->getLastUpdateMicros());
-        draws.push_back(director->getLastDrawMicros());
-        _stats.peakNodes = std::max(_stats.peakNodes, Node::getLiveCount());
-        ++_stats.frames;
+        collector.add(director->getLastUpdateMicros(), director->getLastDrawMicros(), Node::getLiveCount());
     }
-    summarise(updates, &_stats.meanUpdateMicros, &_stats.p99UpdateMicros);
-    summarise(draws, &_stats.meanDrawMicros, &_stats.p99DrawMicros);
+    _stats = collector.summary();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace fl {
 
@@ -16,6 +17,17 @@ struct FrameStats {
     size_t peakNodes = 0;
     /// One JSON line.
     std::string toJson() const;
+};
+
+/// Gathers per-frame times into FrameStats (shared by the headless and window runners).
+class FrameStatsCollector {
+public:
+    void add(double updateMicros, double drawMicros, size_t liveNodes);
+    FrameStats summary() const;
+
+private:
+    std::vector<double> _updates, _draws;
+    size_t _peakNodes = 0;
 };
 
 class HeadlessRunner {

@@ -152,12 +152,7 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
 
 std::string unavailableOption(const DesktopOptions& o) {
     if (!o.level.empty() || !o.role.empty()) return "--level and --role are not available yet: levels are not built";
-    if (!o.screenshot.empty() || !o.shotsDir.empty() || o.renderAll) {
-        return "--screenshot, --shots and --render-all are not available yet: there is no renderer";
-    }
-    if (!o.input.empty()) return "--input is not available yet: scripted input arrives with the headless runner";
     if (o.noPlatform) return "--no-platform is not available yet: there is no platform bridge";
-    if (!o.headless) return "the window is not available yet: run with --headless";
     return {};
 }
 
