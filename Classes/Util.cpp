@@ -1,0 +1,91 @@
+#include "Util.h"
+
+#include <cstdio>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Animation.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrame.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "game/GameConfig.h"
+
+std::string Util::itoa(int n) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", n);
+    return buf;
+}
+
+void Util::playSound(const std::string& file, bool loop) {
+    if (!GameConfig::getInstance()->getSoundEnable()) return;
+    fl::AudioEngine* audio = fl::AudioEngine::getInstance();
+    audio->pauseBackgroundMusic();
+    audio->playBackgroundMusic(file, loop);
+}
+
+void Util::playEffect(const std::string& file, bool loop) {
+    if (!GameConfig::getInstance()->getEffectEnable()) return;
+    fl::AudioEngine::getInstance()->playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+}
+
+std::vector<std::string>& Util::split(const std::string& text, const std::string& separator,
+                                      std::vector<std::string>& out) {
+    if (separator.empty()) {
+        if (!text.empty()) out.push_back(text);
+        return out;
+    }
+    char sep = separator[0];
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(sep, start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+fl::Animation* Util::addAnimation(const std::string& name, int frames, float delay) {
+    fl::AnimationCache* cache = fl::AnimationCache::getInstance();
+    if (fl::Animation* cached = cache->getAnimation(name)) return cached;
+    fl::SpriteFrame* frame = fl::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+    if (!frame || frames <= 0) {
+        fl::logWarn("cannot cut animation %s into %d frames", name.c_str(), frames);
+        return nullptr;
+    }
+    const fl::Rect& r = frame->getRect();
+    float w = r.size.width / static_cast<float>(frames);
+    std::vector<fl::SpriteFrame*> slices;
+    for (int i = 0; i < frames; ++i) {
+        // A rotated frame lies turned in its texture: its width runs down the texture.
+        fl::Rect slice = frame->isRotated()
+                             ? fl::Rect(r.origin.x, r.origin.y + w * static_cast<float>(i), w, r.size.height)
+                             : fl::Rect(r.origin.x + w * static_cast<float>(i), r.origin.y, w, r.size.height);
+        fl::SpriteFrame* s = fl::SpriteFrame::create(frame->getTexture(), slice, frame->isRotated(), fl::Vec2(),
+                                                     slice.size);
+        if (s) slices.push_back(s);
+    }
+    fl::Animation* animation = fl::Animation::create(slices, delay);
+    if (animation) cache->addAnimation(animation, name);
+    return animation;
+}
+
+int Util::getPoint() { return PluginUtil::getPoint(); }
+
+void Util::toast(const std::string& text) { PluginUtil::invoke(kMethodToast, text); }
+
+void Util::charge() { PluginUtil::invoke(kMethodPay, ""); }
+
+void Util::chargeConfirm() { PluginUtil::invoke(kMethodPayConfirm, ""); }
+
+std::string Util::analyticsText(AnalyzeType kind) {
+    GameConfig* config = GameConfig::getInstance();
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "{\"key\":\"%d\",\"value\":\"%s_%d\"}", static_cast<int>(kind),
+                  config->getSelectSceneName().c_str(), config->getSelectLevel());
+    return buf;
+}
+
+void Util::gameAnalyze(AnalyzeType kind) { PluginUtil::invoke(kMethodAnalyze, analyticsText(kind)); }
+
+void Util::showSpotAds() { PluginUtil::invoke(kMethodShowSpotAds, ""); }

@@ -1,0 +1,68 @@
+#include "game/GameConfig.h"
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/storage/SettingsStore.h"
+
+namespace {
+fl::SettingsStore& store() { return *fl::SettingsStore::getInstance(); }
+}  // namespace
+
+GameConfig* GameConfig::getInstance() {
+    static GameConfig* instance = [] {
+        auto* c = new GameConfig();
+        c->init();
+        c->setSelectRoleName("viking");
+        c->setSelectSceneName("bc_battle");
+        c->setSelectLevel(4);
+        return c;
+    }();
+    return instance;
+}
+
+void GameConfig::init() {
+    if (store().getBool("isExist")) return;
+    // One batch: a crash in the middle never leaves half a first run stored.
+    fl::SettingsStore::Batch batch(store());
+    store().setBool("isExist", true);
+    store().setBool("key_cl", true);
+    store().setBool("key_md", false);
+    store().setBool("key_bc", false);
+    store().setBool("key_cl_battle", false);
+    store().setBool("key_md_battle", false);
+    store().setBool("key_bc_battle", false);
+    store().setBool("key_battle_mode", false);
+    store().setInt("key_cl_level", 1);
+    store().setInt("key_bc_level", 1);
+    store().setInt("key_md_level", 1);
+    store().setInt("key_md_battle_level", 1);
+    store().setInt("key_bc_battle_level", 1);
+    store().setInt("key_cl_battle_level", 1);
+    store().setBool("key_sound_enabled", true);
+    store().setBool("key_effect_enabled", true);
+    store().setInt("key_coin_num", 300);
+    store().setInt("hp_bottle_num", 3);
+    store().setInt("timer_bomb_num", 3);
+}
+
+bool GameConfig::getSoundEnable() const { return store().getBool("key_sound_enabled"); }
+
+bool GameConfig::getEffectEnable() const { return store().getBool("key_effect_enabled"); }
+
+void GameConfig::setSoundEnable(bool on) {
+    bool stored = getSoundEnable();
+    if (!on && stored) {
+        fl::AudioEngine::getInstance()->pauseBackgroundMusic();
+    } else {
+        fl::AudioEngine::getInstance()->resumeBackgroundMusic();
+    }
+    _soundEnabled = on;
+    store().setBool("key_sound_enabled", on);
+}
+
+void GameConfig::setEffectEnable(bool on) {
+    if (on != _effectEnabled) {
+        if (!on) fl::AudioEngine::getInstance()->stopAllEffects();
+        _effectEnabled = on;
+    }
+    store().setBool("key_effect_enabled", on);
+}
