@@ -31,27 +31,30 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::addListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    assert(listener && node && !listener->_registered && "listener null or registered twice");
-    if (!listener || !node || listener->_registered) return;
-    listener->retain();
-    listener->_registered = true;
-    listener->_removed = false;
-    listener->_node = node;
-    listener->_fixedPriority = 0;
-    listener->_order = ++_registrations;
-    _listeners.push_back(listener);
+    assert(listener && node && !listener->isRegistered() && "listener null or registered twice");
+    if (!listener || !node || listener->isRegistered()) return;
+    registerListener(listener, node, 0);
 }
 
 void EventDispatcher::addListenerWithFixedPriority(EventListener* listener, int priority) {
-    assert(listener && !listener->_registered && priority != 0 && "bad fixed-priority listener");
-    if (!listener || listener->_registered || priority == 0) return;
-    listener->retain();
+    assert(listener && !listener->isRegistered() && priority != 0 && "bad fixed-priority listener");
+    if (!listener || listener->isRegistered() || priority == 0) return;
+    registerListener(listener, nullptr, priority);
+}
+
+void EventDispatcher::registerListener(EventListener* listener, Node* node, int fixedPriority) {
+    // One removed during the current dispatch is still listed and retained: take it back as new.
+    if (!listener->_registered) {
+        listener->retain();
+        _listeners.push_back(listener);
+    } else if (listener->_kind == EventListener::Kind::Touch) {
+        static_cast<EventListenerTouchOneByOne*>(listener)->_claimed.clear();
+    }
     listener->_registered = true;
     listener->_removed = false;
-    listener->_node = nullptr;
-    listener->_fixedPriority = priority;
+    listener->_node = node;
+    listener->_fixedPriority = fixedPriority;
     listener->_order = ++_registrations;
-    _listeners.push_back(listener);
 }
 
 void EventDispatcher::removeListener(EventListener* listener) {
@@ -174,14 +177,15 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& l
     }
 
     ++_dispatching;
+    const uint64_t newest = _registrations;  // registered later: wait for the next event
     std::vector<EventListener*> listeners = orderedListeners(static_cast<int>(EventListener::Kind::Touch));
     for (EventListener* l : listeners) l->retain();
     for (EventListener* base : listeners) {
-        if (base->_removed) continue;
+        if (base->_removed || base->_order > newest) continue;
         auto* l = static_cast<EventListenerTouchOneByOne*>(base);
         if (phase == TouchPhase::Began) {
             bool claimed = l->onTouchBegan ? l->onTouchBegan(touch.get()) : false;
-            if (claimed && !l->_removed) {
+            if (claimed && !l->_removed && l->_order <= newest) {
                 l->_claimed.push_back(touchId);
                 if (l->_swallow) break;
             }
@@ -212,10 +216,11 @@ void EventDispatcher::cancelAllTouches() {
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!_enabled) return;
     ++_dispatching;
+    const uint64_t newest = _registrations;
     std::vector<EventListener*> listeners = orderedListeners(static_cast<int>(EventListener::Kind::Keyboard));
     for (EventListener* l : listeners) l->retain();
     for (EventListener* base : listeners) {
-        if (base->_removed) continue;
+        if (base->_removed || base->_order > newest) continue;
         auto* l = static_cast<EventListenerKeyboard*>(base);
         if (pressed && l->onKeyPressed) l->onKeyPressed(key);
         if (!pressed && l->onKeyReleased) l->onKeyReleased(key);

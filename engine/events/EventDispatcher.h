@@ -50,6 +50,7 @@ public:
     size_t getActiveTouchCount() const { return _touches.size(); }
 
 private:
+    void registerListener(EventListener* listener, Node* node, int fixedPriority);
     std::vector<EventListener*> orderedListeners(int kind);
     void collectGarbage();
 

@@ -213,7 +213,15 @@ void Scheduler::unscheduleAll() {
     std::vector<const void*> targets;
     targets.reserve(_targets.size());
     for (auto& kv : _targets) targets.push_back(kv.first);
-    for (const void* t : targets) unscheduleAllForTarget(t);
+    for (const void* target : targets) {
+        Target* t = findTarget(target);
+        // The engine's own steps stay: without the action step no action would ever run again.
+        if (t && t->update && t->update->priority == kSystemPriority) {
+            while (!t->timers.empty()) kill(t->timers.back());
+            continue;
+        }
+        unscheduleAllForTarget(target);
+    }
 }
 
 void Scheduler::pauseTarget(const void* target) {

@@ -43,6 +43,7 @@ public:
     bool isScheduled(const void* target, const std::string& key) const;
 
     void unscheduleAllForTarget(const void* target);
+    /// Every schedule except the per-frame updates at kSystemPriority (the engine's own).
     void unscheduleAll();
 
     /// A paused target keeps its schedules but none of them runs.

@@ -241,6 +241,52 @@ TEST_F(EventDispatcherTest, ListenerAddedInsideACallbackStartsWithTheNextEvent) 
     EXPECT_EQ(log, (Log{"first:began0", "first:began1", "late:began1"}));
 }
 
+// Moving a dragged piece to a new parent inside its own touch callback: the
+// clean-up drops its listener, which is registered again on the same node.
+TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainInsideACallbackStaysRegistered) {
+    Node* from = addNode(scene);
+    Node* to = addNode(scene);
+    RefPtr<Node> piece(addNode(from));
+    RefPtr<EventListenerTouchOneByOne> l(EventListenerTouchOneByOne::create());
+    int began = 0;
+    l->onTouchBegan = [&](Touch*) {
+        ++began;
+        if (piece->getParent() == from) {
+            piece->removeFromParent();
+            to->addChild(piece.get());
+            events->addListenerWithSceneGraphPriority(l.get(), piece.get());
+        }
+        return true;
+    };
+    events->addListenerWithSceneGraphPriority(l.get(), piece.get());
+    touch(TouchPhase::Began, 0);
+    EXPECT_TRUE(l->isRegistered());
+    EXPECT_EQ(events->getListenerCount(), 1u);
+    EXPECT_FALSE(l->hasClaimed(0)) << "its claim went with the old registration";
+    touch(TouchPhase::Began, 1);
+    EXPECT_EQ(began, 2);
+    EXPECT_TRUE(l->hasClaimed(1));
+}
+
+// Registered again during an event, a listener counts as new: it waits for the next one.
+TEST_F(EventDispatcherTest, ListenerReaddedDuringAnEventWaitsForTheNextEvent) {
+    auto* first = fixed(-1, "first", false);
+    RefPtr<EventListenerTouchOneByOne> second(fixed(1, "second", false));
+    auto began = first->onTouchBegan;
+    bool done = false;
+    first->onTouchBegan = [&, began](Touch* t) {
+        if (!done) {
+            done = true;
+            events->removeListener(second.get());
+            events->addListenerWithFixedPriority(second.get(), 2);
+        }
+        return began(t);
+    };
+    touch(TouchPhase::Began, 0);
+    touch(TouchPhase::Began, 1);
+    EXPECT_EQ(log, (Log{"first:began0", "first:began1", "second:began1"}));
+}
+
 TEST_F(EventDispatcherTest, GlobalSwitchAndDisabledListenersSilenceEvents) {
     auto* quiet = fixed(-1, "quiet");
     quiet->setEnabled(false);

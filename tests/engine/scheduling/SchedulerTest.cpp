@@ -340,6 +340,27 @@ TEST_F(DirectorSchedulingTest, PausingANodeStopsOnlyThatNode) {
     EXPECT_NEAR(a->getPositionX(), 10, 1e-4);
 }
 
+// Clearing every game schedule must leave the engine's own action step running.
+TEST_F(DirectorSchedulingTest, UnscheduleAllKeepsTheActionStep) {
+    Scene* scene = runScene();
+    Node* n = addNode(scene);
+    int updates = 0;
+    n->schedule([&](float) { ++updates; }, "u");
+    n->runAction(MoveBy::create(1, Vec2(60, 0)));
+    step(10);
+    director()->getScheduler()->unscheduleAll();
+    EXPECT_FALSE(n->isScheduled("u"));
+    step(10);
+    EXPECT_EQ(updates, 10);
+    EXPECT_NEAR(n->getPositionX(), 20, 1e-4) << "actions still step";
+    director()->replaceScene(Scene::create());
+    step();
+    Node* later = addNode(director()->getRunningScene());
+    later->runAction(MoveBy::create(0.5f, Vec2(30, 0)));
+    step(30);
+    EXPECT_NEAR(later->getPositionX(), 30, 1e-4);
+}
+
 // A node freed while scheduled must never be called again.
 TEST_F(DirectorSchedulingTest, FreedNodeIsNeverCalledAgain) {
     Scene* scene = runScene();
