@@ -214,6 +214,14 @@ TEST_F(ActionTimingTest, RepeatForeverHandsLeftoverTimeToTheNextCycle) {
     for (int k = 1; k <= 100; ++k) EXPECT_EQ(ends[k - 1], (66 * k + 9) / 10) << "cycle " << k;
 }
 
+TEST_F(ActionTimingTest, RepeatForeverOfInstantsRunsOncePerFrame) {
+    Node* node = addNode(scene);
+    std::vector<int> frames;
+    node->runAction(RepeatForever::create(Sequence::create({CallFunc::create([&] { frames.push_back(frame); })})));
+    runFrames(3);
+    EXPECT_EQ(frames, (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(ActionTimingTest, AnActionIsDoneOnlyOnItsLastFrame) {
     Node* node = addNode(scene);
     Action* move = node->runAction(MoveBy::create(3.2f, Vec2(192, 0)));
