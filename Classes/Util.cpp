@@ -4,6 +4,10 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Scene.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrame.h"
@@ -87,5 +91,24 @@ std::string Util::analyticsText(AnalyzeType kind) {
 }
 
 void Util::gameAnalyze(AnalyzeType kind) { PluginUtil::invoke(kMethodAnalyze, analyticsText(kind)); }
+
+void Util::share() {
+    fl::Director* director = fl::Director::getInstance();
+    fl::Scene* scene = director->getRunningScene();
+    fl::Size win = director->getWinSize();
+    std::string path = fl::FileUtils::getInstance()->getWritablePath() + "record.jpg";
+    fl::RenderTexture* picture =
+        scene ? fl::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height)) : nullptr;
+    if (!picture) {
+        fl::logWarn("share: nothing to draw the screen with");
+        return;
+    }
+    picture->drawNode(scene, fl::Color4B(0, 0, 0, 255));
+    if (!picture->saveToFile(path)) {
+        fl::logWarn("share: cannot save %s", path.c_str());
+        return;
+    }
+    PluginUtil::invoke(kMethodShare, path);
+}
 
 void Util::showSpotAds() { PluginUtil::invoke(kMethodShowSpotAds, ""); }
