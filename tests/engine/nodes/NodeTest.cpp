@@ -200,6 +200,14 @@ TEST_F(NodeTest, BoundingBoxFollowsAnchorPositionScaleAndRotation) {
     }
 }
 
+TEST_F(NodeTest, ScenesAndLayersFillTheWindowPlacedByTheirCorner) {
+    for (Node* n : {static_cast<Node*>(Scene::create()), static_cast<Node*>(Layer::create())}) {
+        EXPECT_EQ(n->getBoundingBox(), Rect(0, 0, 960, 640));
+        n->setScale(0.5f);
+        EXPECT_EQ(n->getBoundingBox(), Rect(0, 0, 480, 320)) << "scaled about the corner, not the centre";
+    }
+}
+
 TEST_F(NodeTest, ChangingAPropertyAfterReadingTheTransformTakesEffect) {
     Node* n = Node::create();
     n->setContentSize(Size(10, 10));
