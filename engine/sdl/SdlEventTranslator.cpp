@@ -136,10 +136,9 @@ SdlEventTranslator::Result SdlEventTranslator::handle(const SDL_Event& e) {
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: _minimised = true; break;
+                // Not HIDDEN / SHOWN: SDL sends those while it re-creates a window for its renderer.
+                case SDL_WINDOWEVENT_MINIMIZED: _minimised = true; break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED: _minimised = false; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: return Result::Resized;

@@ -115,12 +115,31 @@ void unpremultiplyRgba(uint8_t* p, size_t count) {
     }
 }
 
+// Keeps SDL video and its OpenGL library loaded for the rest of the process
+// (one extra reference to each), so that the last OpenGL window going does
+// not unload the driver: renderers made again later start faster, and the
+// driver's state stays owned instead of showing up as leaked at exit.
+void pinGlLibrary() {
+    static bool pinned = false;
+    if (pinned || !SDL_WasInit(SDL_INIT_VIDEO)) return;
+    if (SDL_GL_LoadLibrary(nullptr) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        pinned = true;
+    } else {
+        SDL_ClearError();  // no OpenGL: the caller finds out when it asks for a renderer
+    }
+}
+
 const char* envRenderer() {
     const char* v = std::getenv("FL_HEADLESS_RENDERER");
     return v && *v ? v : nullptr;
 }
 
 constexpr size_t kMaxBatchVertices = 1u << 16;
+
+float snap(float v) {
+    float r = std::round(v);
+    return std::fabs(v - r) < 1e-3f ? r : v;
+}
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
 }  // namespace
@@ -228,6 +247,7 @@ bool SdlRenderer::Impl::finishSetup() {
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
     if (!window) return nullptr;
+    pinGlLibrary();
     auto impl = std::make_unique<Impl>();
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     impl->renderer = SDL_CreateRenderer(window, -1, flags);
@@ -273,6 +293,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pi
             impl->ownsVideo = videoUp;
         }
         if (videoUp) {
+            pinGlLibrary();
             impl->ownedWindow = SDL_CreateWindow("offscreen", 0, 0, pixelWidth, pixelHeight,
                                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         }
@@ -514,7 +535,8 @@ bool SdlRenderer::Impl::tryCopy(SDL_Texture* tex, SDL_BlendMode mode, const SDL_
     bool upright = std::fabs(e1.y) <= kTol && std::fabs(e2.x) <= kTol;
     if (!tex) {
         if (!upright) return false;
-        SDL_FRect r{std::min(p[0].x, p[1].x), std::min(p[0].y, p[2].y), std::fabs(e1.x), std::fabs(e2.y)};
+        SDL_FRect r{snap(std::min(p[0].x, p[1].x)), snap(std::min(p[0].y, p[2].y)), snap(std::fabs(e1.x)),
+                    snap(std::fabs(e2.y))};
         flushBatch();  // a blit in the middle of a batch would jump ahead of it
         SDL_SetRenderDrawBlendMode(renderer, mode);
         SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
@@ -541,7 +563,8 @@ bool SdlRenderer::Impl::tryCopy(SDL_Texture* tex, SDL_BlendMode mode, const SDL_
     Vec2 down(-e1.y, e1.x);
     if (down.x * e2.x + down.y * e2.y > 0) flip ^= SDL_FLIP_VERTICAL;  // mirrored: the top is below
     Vec2 centre = (p[0] + p[3]) * 0.5f;
-    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    // SDL truncates blit rectangles to whole pixels: 31.99998 must not lose a pixel.
+    SDL_FRect dst{snap(centre.x - w * 0.5f), snap(centre.y - h * 0.5f), snap(w), snap(h)};
     double angle = upright ? (e1.x < 0 ? 180.0 : 0.0) : std::atan2(e1.y, e1.x) * kDegreesPerRadian;
     flushBatch();
     SDL_SetTextureBlendMode(tex, mode);

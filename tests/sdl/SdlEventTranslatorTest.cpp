@@ -179,6 +179,9 @@ TEST_F(SdlEventTranslatorTest, TwoFingersAreTwoTouchesWithTheirOwnIds) {
 }
 
 TEST_F(SdlEventTranslatorTest, FocusLossAndMinimiseMakeOneBackgroundAndOneReturn) {
+    // SDL hides and shows a window while it makes the renderer: that is no trip to the background.
+    feed({window(SDL_WINDOWEVENT_SHOWN), window(SDL_WINDOWEVENT_HIDDEN), window(SDL_WINDOWEVENT_SHOWN)});
+    EXPECT_EQ(app.background, 0);
     feed({mouseButton(SDL_MOUSEBUTTONDOWN, 100, 75), finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f)});
     ASSERT_EQ(dispatcher.getActiveTouchCount(), 2u);
     feed({window(SDL_WINDOWEVENT_FOCUS_LOST), window(SDL_WINDOWEVENT_MINIMIZED)});
