@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/core/AutoreleasePool.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/render/Texture.h"
 #include "tests/sdl/SdlTestSupport.h"
 
@@ -357,6 +359,30 @@ TEST_P(SdlRendererTest, TexturesOutlivingTheirRendererAreHarmless) {
     EXPECT_TRUE(near(pic.at(8, 8), Color4B(0, 0, 0, 255), 0));
     kept = RefPtr<Texture>();
     target = RefPtr<RenderTarget>();
+}
+
+TEST_P(SdlRendererTest, TintedSpritesInARenderTextureReadBackAsSeen) {
+    start(64, 64);
+    // Premultiplied texels as the image loader hands them over: white opaque left, half-covered grey right.
+    RefPtr<Texture> tex = makeTexture(8, 4, [](int x, int) {
+        return x < 4 ? Color4B(255, 255, 255, 255) : Color4B(64, 64, 64, 128);
+    });
+    RefPtr<Sprite> sprite = Sprite::createWithTexture(tex.get());
+    sprite->setScale(4);  // 32 x 16 points
+    sprite->setRotation(180);  // upside down and mirrored: the opaque half ends up on the right
+    sprite->setPosition(16, 8);
+    sprite->setColor(Color3B(255, 0, 128));
+    RefPtr<RenderTexture> picture = RenderTexture::create(32, 16);
+    ASSERT_TRUE(picture);
+    picture->drawNode(sprite.get(), Color4B(0, 0, 0, 0));
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(picture->getPixels(&px, &w, &h));
+    ASSERT_EQ(w, 32);
+    ASSERT_EQ(h, 16);
+    Picture pic{px, w, h};
+    EXPECT_TRUE(near(pic.pixel(28, 8), Color4B(255, 0, 128, 255), 3, true)) << str(pic.pixel(28, 8));
+    EXPECT_TRUE(near(pic.pixel(4, 8), Color4B(64, 0, 32, 128), 3, true)) << str(pic.pixel(4, 8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SdlRendererTest, ::testing::Values(Offscreen::Software, Offscreen::OpenGL),
