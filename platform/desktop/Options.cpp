@@ -35,7 +35,8 @@ bool parseSize(const char* text, int* w, int* h) {
 std::string optionsHelp() {
     return "usage: fuselark [options]\n"
            "  --assets DIR         asset root (default: assets next to the binary)\n"
-           "  --data-dir DIR       writable folder for settings and record.jpg (default: the user's data folder)\n"
+           "  --data-dir DIR       writable folder for settings and record.jpg (default: the user's data "
+           "folder)\n"
            "  --size WxH           frame size in points (default 1280x800)\n"
            "  --seed N             seed of the one random generator (default: the clock)\n"
            "  --level SCENE:N      start straight in that level (for example cl:3)\n"
@@ -151,8 +152,8 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
 }
 
 std::string unavailableOption(const DesktopOptions& o) {
-    if (!o.level.empty() || !o.role.empty()) return "--level and --role are not available yet: levels are not built";
-    if (o.noPlatform) return "--no-platform is not available yet: there is no platform bridge";
+    if (!o.level.empty() || !o.role.empty())
+        return "--level and --role are not available yet: levels are not built";
     return {};
 }
 

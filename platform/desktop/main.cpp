@@ -7,17 +7,22 @@
 #include <cstdio>
 #include <string>
 
+#include <memory>
+
+#include "GameApp.h"
+#include "PluginUtil.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
-#include "engine/nodes/Scene.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/View.h"
-#include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/sdl/SdlHeadlessRunner.h"
 #include "engine/sdl/SdlMixerAudio.h"
 #include "engine/sdl/SdlWindowRunner.h"
+#include "engine/storage/SettingsStore.h"
+#include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/Options.h"
 
 namespace {
@@ -30,60 +35,14 @@ std::string executableDir() {
     return fl::FileUtils::directoryOf(buf);
 }
 
-// A quad of four corner colours over its content box (placeholder art).
-class ColourQuad : public fl::Node {
+// The game plus what the desktop adds on the way to the background: the
+// stored settings are written at once, so closing the lid loses nothing.
+class DesktopGameApp : public GameApp {
 public:
-    static ColourQuad* create(const fl::Size& size, const fl::Color4B (&corners)[4]) {
-        auto* q = new ColourQuad();
-        q->init();
-        q->setContentSize(size);
-        for (int i = 0; i < 4; ++i) q->_corners[i] = corners[i];
-        q->autorelease();
-        return q;
+    void didEnterBackground() override {
+        GameApp::didEnterBackground();
+        fl::SettingsStore::getInstance()->flush();
     }
-    void draw(fl::Renderer& renderer, const fl::AffineTransform& toWorld) override {
-        const fl::Size& s = getContentSize();
-        const fl::Vec2 local[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
-        fl::Quad quad;
-        for (int i = 0; i < 4; ++i) {
-            quad.corners[i].position = toWorld.apply(local[i]);
-            quad.corners[i].color = _corners[i];
-        }
-        renderer.drawQuad(nullptr, fl::BlendFunc::premultiplied(), quad);
-    }
-
-private:
-    fl::Color4B _corners[4];
-};
-
-// Until the game exists the application shows a gradient with a turning square.
-class EmptyApp : public fl::Application {
-public:
-    explicit EmptyApp(const fl::Size& frame) : _frame(frame) {}
-    bool didFinishLaunching() override {
-        fl::Director* director = fl::Director::getInstance();
-        if (!director->getView()) director->setView(fl::View::create("Fuselark", _frame));
-        director->setAnimationInterval(1.0 / 60.0);
-        fl::Scene* scene = fl::Scene::create();
-        fl::Size win = director->getWinSize();
-        const fl::Color4B sky[4] = {{20, 90, 60, 255}, {20, 90, 60, 255}, {40, 150, 220, 255}, {40, 150, 220, 255}};
-        scene->addChild(ColourQuad::create(win, sky));
-        const fl::Color4B warm[4] = {{250, 200, 40, 255}, {240, 90, 30, 255}, {250, 230, 120, 255}, {200, 40, 60, 255}};
-        float side = win.height * 0.3f;
-        ColourQuad* square = ColourQuad::create(fl::Size(side, side), warm);
-        square->setAnchorPoint(fl::Vec2(0.5f, 0.5f));
-        square->setPosition(win.width * 0.5f, win.height * 0.5f);
-        square->setRotation(15);
-        square->schedule([square](float dt) { square->setRotation(square->getRotation() + 90 * dt); }, "turn");
-        scene->addChild(square);
-        director->runWithScene(scene);
-        return true;
-    }
-    void didEnterBackground() override { fl::Director::getInstance()->stopAnimation(); }
-    void willEnterForeground() override { fl::Director::getInstance()->startAnimation(); }
-
-private:
-    fl::Size _frame;
 };
 
 }  // namespace
@@ -115,13 +74,24 @@ int main(int argc, char** argv) {
     fl::setLogLevel(level);
 
     fl::FileUtils* files = fl::FileUtils::getInstance();
-    files->setAssetRoot(options.assets.empty() ? fl::FileUtils::joinPath(executableDir(), "assets") : options.assets);
+    files->setAssetRoot(options.assets.empty() ? fl::FileUtils::joinPath(executableDir(), "assets")
+                                               : options.assets);
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
     if (options.hasSeed) fl::Application::setLaunchSeed(options.seed);
-    fl::logDebug("asset root %s, data folder %s", files->getAssetRoot().c_str(), files->getWritablePath().c_str());
+    fl::logDebug("asset root %s, data folder %s", files->getAssetRoot().c_str(),
+                 files->getWritablePath().c_str());
+
+    // Progress lives in the writable folder; a store that cannot be opened keeps working in memory.
+    if (!fl::SettingsStore::getInstance()->open(files->getWritablePath())) {
+        fl::logError("settings cannot be stored in %s: progress will not be kept",
+                     files->getWritablePath().c_str());
+    }
+    if (!options.noPlatform) PluginUtil::setTransport(std::make_unique<DesktopServices>());
+    // Headless runs load atlases on fixed frames so that a scripted run repeats exactly.
+    if (options.headless) fl::TextureCache::getInstance()->setDeterministic(true);
 
     fl::Size frame(static_cast<float>(options.width), static_cast<float>(options.height));
-    EmptyApp app(frame);
+    DesktopGameApp app;
     fl::CaptureOptions capture{options.screenshot, options.shotsDir, options.every};
     uint64_t frames = options.frames < 0 ? 0 : static_cast<uint64_t>(options.frames);
     int status = 0;
@@ -153,5 +123,6 @@ int main(int argc, char** argv) {
         fl::AudioEngine::destroyInstance();
     }
     fl::Director::destroyInstance();
+    fl::SettingsStore::destroyInstance();  // writes what is still pending
     return status;
 }
