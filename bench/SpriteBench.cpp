@@ -36,8 +36,8 @@ constexpr int kWidth = 1280, kHeight = 800, kSide = 64, kFrames = 16;  // 4 x 4 
 constexpr double kFrameMicros = 1e6 / 60.0;
 
 struct SpriteSpec {
-    float x, y;        // centre, points y up
-    float degrees;     // clockwise
+    float x, y;     // centre, points y up
+    float degrees;  // clockwise
     fl::Color3B tint;
     int frame;
 };
@@ -55,7 +55,8 @@ std::vector<SpriteSpec> layout(int n) {
         s.x = static_cast<float>(next() % (kWidth - kSide) + kSide / 2);
         s.y = static_cast<float>(next() % (kHeight - kSide) + kSide / 2);
         s.degrees = i % 10 == 3 ? static_cast<float>(next() % 360) : 0.0f;
-        s.tint = i % 10 == 7 ? fl::Color3B(255, static_cast<uint8_t>(80 + next() % 120), 90) : fl::Color3B::white();
+        s.tint = i % 10 == 7 ? fl::Color3B(255, static_cast<uint8_t>(80 + next() % 120), 90)
+                             : fl::Color3B::white();
         s.frame = static_cast<int>(next() % kFrames);
         specs.push_back(s);
     }
@@ -101,7 +102,8 @@ struct Bench {
         // The raw side gets the output's own pixel format: SDL's fastest blits need it.
         Uint32 format = renderer->isSoftware() ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
         std::vector<uint8_t> converted(straight.size());
-        SDL_ConvertPixels(256, 256, SDL_PIXELFORMAT_RGBA32, straight.data(), 256 * 4, format, converted.data(), 256 * 4);
+        SDL_ConvertPixels(256, 256, SDL_PIXELFORMAT_RGBA32, straight.data(), 256 * 4, format,
+                          converted.data(), 256 * 4);
         raw = SDL_CreateTexture(renderer->getSdlRenderer(), format, SDL_TEXTUREACCESS_STATIC, 256, 256);
         SDL_UpdateTexture(raw, nullptr, converted.data(), 256 * 4);
         SDL_SetTextureBlendMode(raw, SDL_BLENDMODE_BLEND);
@@ -109,8 +111,8 @@ struct Bench {
         specs = layout(n);
         scene = fl::Scene::create();
         for (const SpriteSpec& s : specs) {
-            fl::Rect rect(static_cast<float>((s.frame % 4) * kSide), static_cast<float>((s.frame / 4) * kSide), kSide,
-                          kSide);
+            fl::Rect rect(static_cast<float>((s.frame % 4) * kSide),
+                          static_cast<float>((s.frame / 4) * kSide), kSide, kSide);
             fl::Sprite* sprite = fl::Sprite::createWithTexture(atlas, rect);
             sprite->setPosition(s.x, s.y);
             sprite->setRotation(s.degrees);
@@ -174,7 +176,8 @@ struct Bench {
         vertices.clear();
         indices.clear();
         for (const SpriteSpec& s : specs) {
-            float t = s.degrees * 3.14159265f / 180.0f, c = std::cos(t) * kSide / 2, sn = std::sin(t) * kSide / 2;
+            float t = s.degrees * 3.14159265f / 180.0f, c = std::cos(t) * kSide / 2,
+                  sn = std::sin(t) * kSide / 2;
             float cx = s.x, cy = kHeight - s.y;
             float u0 = static_cast<float>(s.frame % 4) / 4, v0 = static_cast<float>(s.frame / 4) / 4;
             SDL_Color col{s.tint.r, s.tint.g, s.tint.b, 255};
@@ -257,10 +260,24 @@ void spriteThroughput(benchmark::State& state, SdlRenderer::Offscreen kind) {
     state.SetLabel(bench.renderer->getDriverName());
 }
 
-void BM_SpritesOpenGL(benchmark::State& state) { spriteThroughput(state, SdlRenderer::Offscreen::OpenGL); }
-void BM_SpritesSoftware(benchmark::State& state) { spriteThroughput(state, SdlRenderer::Offscreen::Software); }
+void BM_SpritesOpenGL(benchmark::State& state) {
+    spriteThroughput(state, SdlRenderer::Offscreen::OpenGL);
+}
+void BM_SpritesSoftware(benchmark::State& state) {
+    spriteThroughput(state, SdlRenderer::Offscreen::Software);
+}
 
-BENCHMARK(BM_SpritesOpenGL)->Arg(1000)->Arg(4000)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpritesSoftware)->Arg(500)->Arg(2000)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesOpenGL)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesSoftware)
+    ->Arg(500)
+    ->Arg(2000)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

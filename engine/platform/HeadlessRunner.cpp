@@ -16,7 +16,8 @@ void summarise(std::vector<double> samples, double* mean, double* p99) {
     double sum = 0;
     for (double s : samples) sum += s;
     *mean = sum / static_cast<double>(samples.size());
-    size_t idx = std::min(samples.size() - 1, static_cast<size_t>(static_cast<double>(samples.size()) * 0.99));
+    size_t idx =
+        std::min(samples.size() - 1, static_cast<size_t>(static_cast<double>(samples.size()) * 0.99));
     std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(idx), samples.end());
     *p99 = samples[idx];
 }

@@ -39,14 +39,16 @@ bool readCoordinate(const std::string& token, float* out) {
 // Empty when the line is good.
 std::string parseLine(const std::vector<std::string>& t, ScriptedEvent* e) {
     long long frame = 0;
-    if (!readWhole(t[0], 0, 1ll << 40, &frame)) return "the frame \"" + t[0] + "\" is not a whole number >= 0";
+    if (!readWhole(t[0], 0, 1ll << 40, &frame))
+        return "the frame \"" + t[0] + "\" is not a whole number >= 0";
     e->frame = static_cast<uint64_t>(frame);
     if (t.size() < 2) return "an event name must follow the frame";
     const std::string& what = t[1];
     if (what == "touch-down" || what == "touch-move" || what == "touch-up") {
         if (t.size() != 5) return what + " wants ID X Y";
         long long id = 0;
-        if (!readWhole(t[2], 0, 1 << 20, &id)) return "the touch id \"" + t[2] + "\" is not a whole number >= 0";
+        if (!readWhole(t[2], 0, 1 << 20, &id))
+            return "the touch id \"" + t[2] + "\" is not a whole number >= 0";
         if (!readCoordinate(t[3], &e->location.x) || !readCoordinate(t[4], &e->location.y)) {
             return "the point \"" + t[3] + " " + t[4] + "\" is not two numbers";
         }
@@ -123,11 +125,21 @@ size_t InputScript::dispatchUpTo(uint64_t frame, EventDispatcher& dispatcher) {
     for (; _next < _events.size() && _events[_next].frame <= frame; ++_next, ++fed) {
         const ScriptedEvent& e = _events[_next];
         switch (e.kind) {
-            case ScriptedEvent::Kind::TouchDown: dispatcher.dispatchTouch(TouchPhase::Began, e.touchId, e.location); break;
-            case ScriptedEvent::Kind::TouchMove: dispatcher.dispatchTouch(TouchPhase::Moved, e.touchId, e.location); break;
-            case ScriptedEvent::Kind::TouchUp: dispatcher.dispatchTouch(TouchPhase::Ended, e.touchId, e.location); break;
-            case ScriptedEvent::Kind::KeyDown: dispatcher.dispatchKey(e.key, true); break;
-            case ScriptedEvent::Kind::KeyUp: dispatcher.dispatchKey(e.key, false); break;
+            case ScriptedEvent::Kind::TouchDown:
+                dispatcher.dispatchTouch(TouchPhase::Began, e.touchId, e.location);
+                break;
+            case ScriptedEvent::Kind::TouchMove:
+                dispatcher.dispatchTouch(TouchPhase::Moved, e.touchId, e.location);
+                break;
+            case ScriptedEvent::Kind::TouchUp:
+                dispatcher.dispatchTouch(TouchPhase::Ended, e.touchId, e.location);
+                break;
+            case ScriptedEvent::Kind::KeyDown:
+                dispatcher.dispatchKey(e.key, true);
+                break;
+            case ScriptedEvent::Kind::KeyUp:
+                dispatcher.dispatchKey(e.key, false);
+                break;
         }
     }
     return fed;

@@ -26,6 +26,8 @@ int showMessageBox(const std::string& title, const std::string& text, const std:
     return defaultButton;
 }
 
-void setMessageBoxHandler(MessageBoxHandler handler) { handlerSlot() = std::move(handler); }
+void setMessageBoxHandler(MessageBoxHandler handler) {
+    handlerSlot() = std::move(handler);
+}
 
 }  // namespace fl

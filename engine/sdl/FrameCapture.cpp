@@ -38,7 +38,8 @@ bool FrameCapture::saveShot(Renderer& renderer, uint64_t frame) {
     if (!wantsShot(frame)) return false;
     if (!_dirReady) {
         if (!FileUtils::makeDirectories(_options.shotsDir)) {
-            logError("cannot make the shots folder %s: no frames will be saved there", _options.shotsDir.c_str());
+            logError("cannot make the shots folder %s: no frames will be saved there",
+                     _options.shotsDir.c_str());
             _shotsBroken = _failed = true;
             return false;
         }

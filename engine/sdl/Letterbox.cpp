@@ -13,7 +13,8 @@ Letterbox Letterbox::fit(const Size& view, int pixelWidth, int pixelHeight) {
         box.height = std::max(pixelHeight, 0);
         return box;
     }
-    box.scale = std::min(static_cast<float>(pixelWidth) / view.width, static_cast<float>(pixelHeight) / view.height);
+    box.scale =
+        std::min(static_cast<float>(pixelWidth) / view.width, static_cast<float>(pixelHeight) / view.height);
     // Whole pixels keep the edges crisp; the frame never exceeds the output.
     box.width = std::min(pixelWidth, static_cast<int>(std::lround(view.width * box.scale)));
     box.height = std::min(pixelHeight, static_cast<int>(std::lround(view.height * box.scale)));

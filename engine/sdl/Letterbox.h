@@ -7,9 +7,9 @@
 namespace fl {
 
 struct Letterbox {
-    Size view;              // points
-    float scale = 1;        // pixels per point
-    int x = 0, y = 0;       // top-left of the frame in output pixels
+    Size view;                  // points
+    float scale = 1;            // pixels per point
+    int x = 0, y = 0;           // top-left of the frame in output pixels
     int width = 0, height = 0;  // frame size in output pixels
 
     /// Fits `view` into an output of `pixelWidth` x `pixelHeight`; a degenerate

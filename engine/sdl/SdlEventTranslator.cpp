@@ -30,21 +30,34 @@ Vec2 SdlEventTranslator::fromNormalised(float x, float y) const {
 
 KeyCode SdlEventTranslator::keyFromSdl(int32_t k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_AC_BACK: return KeyCode::Back;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        default: return KeyCode::Unknown;
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        default:
+            return KeyCode::Unknown;
     }
 }
 
@@ -53,7 +66,8 @@ SdlEventTranslator::Result SdlEventTranslator::touch(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             // SDL mirrors fingers as a mouse too; the fingers speak for themselves.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return Result::Ignored;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return Result::Ignored;
             Vec2 p = fromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.type == SDL_MOUSEBUTTONDOWN) {
                 if (_background) return Result::Ignored;
@@ -68,20 +82,24 @@ SdlEventTranslator::Result SdlEventTranslator::touch(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) return Result::Ignored;
-            _dispatcher->dispatchTouch(TouchPhase::Moved, 0,
-                                       fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            _dispatcher->dispatchTouch(
+                TouchPhase::Moved, 0,
+                fromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return Result::Handled;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const SDL_TouchFingerEvent& f = e.tfinger;
-            auto it = std::find_if(_fingers.begin(), _fingers.end(),
-                                   [&](const Finger& x) { return x.device == f.touchId && x.finger == f.fingerId; });
+            auto it = std::find_if(_fingers.begin(), _fingers.end(), [&](const Finger& x) {
+                return x.device == f.touchId && x.finger == f.fingerId;
+            });
             Vec2 p = fromNormalised(f.x, f.y);
             if (e.type == SDL_FINGERDOWN) {
                 if (_background || it != _fingers.end()) return Result::Ignored;
                 int id = kFirstFingerId;  // the lowest id no finger holds
-                while (std::any_of(_fingers.begin(), _fingers.end(), [&](const Finger& x) { return x.id == id; })) ++id;
+                while (std::any_of(_fingers.begin(), _fingers.end(),
+                                   [&](const Finger& x) { return x.id == id; }))
+                    ++id;
                 _fingers.push_back({f.touchId, f.fingerId, id});
                 _dispatcher->dispatchTouch(TouchPhase::Began, id, p);
                 return Result::Handled;
@@ -96,7 +114,8 @@ SdlEventTranslator::Result SdlEventTranslator::touch(const SDL_Event& e) {
             }
             return Result::Handled;
         }
-        default: return Result::Ignored;
+        default:
+            return Result::Ignored;
     }
 }
 
@@ -120,7 +139,8 @@ void SdlEventTranslator::updateBackground() {
 
 SdlEventTranslator::Result SdlEventTranslator::handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: return Result::Quit;
+        case SDL_QUIT:
+            return Result::Quit;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) return Result::Ignored;
@@ -134,20 +154,32 @@ SdlEventTranslator::Result SdlEventTranslator::handle(const SDL_Event& e) {
         }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: _focused = false; break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: _focused = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    _focused = true;
+                    break;
                 // Not HIDDEN / SHOWN: SDL sends those while it re-creates a window for its renderer.
-                case SDL_WINDOWEVENT_MINIMIZED: _minimised = true; break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _minimised = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: _minimised = false; break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    _minimised = false;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: return Result::Resized;
-                case SDL_WINDOWEVENT_CLOSE: return Result::Quit;
-                default: return Result::Ignored;
+                case SDL_WINDOWEVENT_RESIZED:
+                    return Result::Resized;
+                case SDL_WINDOWEVENT_CLOSE:
+                    return Result::Quit;
+                default:
+                    return Result::Ignored;
             }
             updateBackground();
             return Result::Handled;
-        default: return touch(e);
+        default:
+            return touch(e);
     }
 }
 

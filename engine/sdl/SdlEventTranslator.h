@@ -27,7 +27,8 @@ public:
     SdlEventTranslator(EventDispatcher* dispatcher, Application* app) : _dispatcher(dispatcher), _app(app) {}
 
     /// The window in SDL's window coordinates, its drawable in pixels and where the frame sits on it.
-    void setGeometry(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight, const Letterbox& box);
+    void setGeometry(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight,
+                     const Letterbox& box);
     Result handle(const SDL_Event& event);
 
     bool isInBackground() const { return _background; }

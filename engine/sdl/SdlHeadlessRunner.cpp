@@ -17,7 +17,11 @@ void SdlHeadlessRunner::prepareEnvironment() {
 }
 
 SdlHeadlessRunner::SdlHeadlessRunner(Application* app, const Size& frameSize, HeadlessRunOptions options)
-    : _app(app), _frameSize(frameSize), _options(std::move(options)), _runner(app), _capture(_options.capture) {}
+    : _app(app),
+      _frameSize(frameSize),
+      _options(std::move(options)),
+      _runner(app),
+      _capture(_options.capture) {}
 
 SdlHeadlessRunner::~SdlHeadlessRunner() {
     if (Director* d = Director::peekInstance()) d->setDrawHandler(nullptr);

@@ -19,11 +19,11 @@ class InputScript;
 class Scene;
 
 struct HeadlessRunOptions {
-    uint64_t frames = 0;        // 0 = until the director ends
+    uint64_t frames = 0;  // 0 = until the director ends
     float step = 1.0f / 60.0f;
     CaptureOptions capture;
-    std::string inputFile;      // "" = no scripted input
-    bool renderAll = false;     // draw every frame (for statistics)
+    std::string inputFile;   // "" = no scripted input
+    bool renderAll = false;  // draw every frame (for statistics)
     SdlRenderer::Offscreen backend = SdlRenderer::Offscreen::Auto;
 };
 

@@ -26,9 +26,9 @@ void installSdlMessageBox(SDL_Window* parent) {
         for (size_t i = 0; i < buttons.size(); ++i) {
             data[i].buttonid = static_cast<int>(i);
             data[i].text = buttons[i].c_str();
-            data[i].flags = static_cast<int>(i) == defaultButton
-                                ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT
-                                : 0;
+            data[i].flags = static_cast<int>(i) == defaultButton ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
+                                                                       SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT
+                                                                 : 0;
         }
         SDL_MessageBoxData box{};
         box.flags = SDL_MESSAGEBOX_INFORMATION;

@@ -41,9 +41,11 @@ struct SoftBlend {
 
 SoftBlend softwareBlend(const BlendFunc& b) {
     using F = BlendFactor;
-    if (b.src == F::One && b.dst == F::OneMinusSrcAlpha) return {SDL_BLENDMODE_BLEND, true, ColorFix::Unpremultiply, true};
+    if (b.src == F::One && b.dst == F::OneMinusSrcAlpha)
+        return {SDL_BLENDMODE_BLEND, true, ColorFix::Unpremultiply, true};
     if (b.src == F::One && b.dst == F::One) return {SDL_BLENDMODE_ADD, true, ColorFix::Unpremultiply, true};
-    if (b.src == F::SrcAlpha && b.dst == F::OneMinusSrcAlpha) return {SDL_BLENDMODE_BLEND, false, ColorFix::None, true};
+    if (b.src == F::SrcAlpha && b.dst == F::OneMinusSrcAlpha)
+        return {SDL_BLENDMODE_BLEND, false, ColorFix::None, true};
     if (b.src == F::SrcAlpha && b.dst == F::One) return {SDL_BLENDMODE_ADD, false, ColorFix::None, true};
     if (b.src == F::DstColor && b.dst == F::One) return {SDL_BLENDMODE_MUL, false, ColorFix::ZeroAlpha, true};
     if ((b.src == F::DstColor && b.dst == F::Zero) || (b.src == F::Zero && b.dst == F::SrcColor)) {
@@ -55,16 +57,26 @@ SoftBlend softwareBlend(const BlendFunc& b) {
 
 SDL_BlendFactor sdlFactor(BlendFactor f) {
     switch (f) {
-        case BlendFactor::Zero: return SDL_BLENDFACTOR_ZERO;
-        case BlendFactor::One: return SDL_BLENDFACTOR_ONE;
-        case BlendFactor::SrcColor: return SDL_BLENDFACTOR_SRC_COLOR;
-        case BlendFactor::OneMinusSrcColor: return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
-        case BlendFactor::SrcAlpha: return SDL_BLENDFACTOR_SRC_ALPHA;
-        case BlendFactor::OneMinusSrcAlpha: return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
-        case BlendFactor::DstColor: return SDL_BLENDFACTOR_DST_COLOR;
-        case BlendFactor::OneMinusDstColor: return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
-        case BlendFactor::DstAlpha: return SDL_BLENDFACTOR_DST_ALPHA;
-        case BlendFactor::OneMinusDstAlpha: return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::Zero:
+            return SDL_BLENDFACTOR_ZERO;
+        case BlendFactor::One:
+            return SDL_BLENDFACTOR_ONE;
+        case BlendFactor::SrcColor:
+            return SDL_BLENDFACTOR_SRC_COLOR;
+        case BlendFactor::OneMinusSrcColor:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::SrcAlpha:
+            return SDL_BLENDFACTOR_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcAlpha:
+            return SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA;
+        case BlendFactor::DstColor:
+            return SDL_BLENDFACTOR_DST_COLOR;
+        case BlendFactor::OneMinusDstColor:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR;
+        case BlendFactor::DstAlpha:
+            return SDL_BLENDFACTOR_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha:
+            return SDL_BLENDFACTOR_ONE_MINUS_DST_ALPHA;
     }
     return SDL_BLENDFACTOR_ONE;
 }
@@ -81,22 +93,24 @@ SDL_BlendMode composeBlend(const BlendFunc& b) {
         alphaSrc = b.src == F::SrcAlpha ? SDL_BLENDFACTOR_ONE : sdlFactor(b.src);
         alphaDst = sdlFactor(b.dst);
     }
-    return SDL_ComposeCustomBlendMode(sdlFactor(b.src), sdlFactor(b.dst), SDL_BLENDOPERATION_ADD, alphaSrc, alphaDst,
-                                      SDL_BLENDOPERATION_ADD);
+    return SDL_ComposeCustomBlendMode(sdlFactor(b.src), sdlFactor(b.dst), SDL_BLENDOPERATION_ADD, alphaSrc,
+                                      alphaDst, SDL_BLENDOPERATION_ADD);
 }
 
-int blendIndex(const BlendFunc& b) { return static_cast<int>(b.src) * 10 + static_cast<int>(b.dst); }
+int blendIndex(const BlendFunc& b) {
+    return static_cast<int>(b.src) * 10 + static_cast<int>(b.dst);
+}
 
 SDL_Color fixColor(const Color4B& c, ColorFix fix) {
     switch (fix) {
-        case ColorFix::None: return {c.r, c.g, c.b, c.a};
-        case ColorFix::ZeroAlpha: return {c.r, c.g, c.b, 0};
+        case ColorFix::None:
+            return {c.r, c.g, c.b, c.a};
+        case ColorFix::ZeroAlpha:
+            return {c.r, c.g, c.b, 0};
         case ColorFix::Unpremultiply: {
             if (c.a == 0) return {0, 0, 0, 0};
             if (c.a == 255) return {c.r, c.g, c.b, 255};
-            auto un = [&](uint8_t v) {
-                return static_cast<Uint8>(std::min(255, (v * 255 + c.a / 2) / c.a));
-            };
+            auto un = [&](uint8_t v) { return static_cast<Uint8>(std::min(255, (v * 255 + c.a / 2) / c.a)); };
             return {un(c.r), un(c.g), un(c.b), c.a};
         }
     }
@@ -160,7 +174,7 @@ public:
     SDL_Texture* straight = nullptr;  // software: un-premultiplied copy, made on first use
     std::vector<uint8_t> pixels;      // software: the RGBA given, to make copies from
     bool isTarget = false;
-    uint64_t generation = 0;          // targets: bumped whenever drawing into it starts
+    uint64_t generation = 0;  // targets: bumped whenever drawing into it starts
     uint64_t straightGeneration = ~0ull;
 };
 
@@ -210,7 +224,8 @@ struct SdlRenderer::Impl {
     SDL_Texture* ensureRaw(SdlTextureData* data);
     SDL_Texture* uploadRgba(const uint8_t* rgba, int w, int h);
     SdlTextureData* dataOf(Texture* texture);
-    bool resolve(Texture* texture, const BlendFunc& blend, SDL_Texture** tex, SDL_BlendMode* mode, ColorFix* fix);
+    bool resolve(Texture* texture, const BlendFunc& blend, SDL_Texture** tex, SDL_BlendMode* mode,
+                 ColorFix* fix);
     void applyViewport();
     bool tryCopy(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Color& color, const Quad& q, const Vec2* p);
     void append(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex* v, int n, const int* idx, int ni);
@@ -249,7 +264,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     if (!window) return nullptr;
     pinGlLibrary();
     auto impl = std::make_unique<Impl>();
-    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    Uint32 flags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     impl->renderer = SDL_CreateRenderer(window, -1, flags);
     if (!impl->renderer) {
         logWarn("no accelerated renderer (%s): drawing in software", SDL_GetError());
@@ -260,7 +276,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
             SDL_RendererInfo info;
             if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "software") == 0) index = i;
         }
-        impl->renderer = SDL_CreateRenderer(window, index, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        impl->renderer =
+            SDL_CreateRenderer(window, index, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!impl->renderer) {
         logError("no renderer for the window: %s", SDL_GetError());
@@ -277,9 +294,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pi
     }
     if (kind == Offscreen::Auto) {
         if (const char* env = envRenderer()) {
-            if (std::strcmp(env, "software") == 0) kind = Offscreen::Software;
-            else if (std::strcmp(env, "opengl") == 0) kind = Offscreen::OpenGL;
-            else logWarn("FL_HEADLESS_RENDERER=%s is neither opengl nor software: choosing", env);
+            if (std::strcmp(env, "software") == 0)
+                kind = Offscreen::Software;
+            else if (std::strcmp(env, "opengl") == 0)
+                kind = Offscreen::OpenGL;
+            else
+                logWarn("FL_HEADLESS_RENDERER=%s is neither opengl nor software: choosing", env);
         }
     }
     // Picking a driver by name turns SDL's batching off unless asked for.
@@ -314,7 +334,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pi
         if (impl->renderer && impl->finishSetup()) {
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(impl->renderer, &w, &h);
-            if (w == pixelWidth && h == pixelHeight) return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
+            if (w == pixelWidth && h == pixelHeight)
+                return std::unique_ptr<SdlRenderer>(new SdlRenderer(std::move(impl)));
             logWarn("offscreen OpenGL gave %d x %d instead of %d x %d", w, h, pixelWidth, pixelHeight);
         } else {
             logInfo("no offscreen OpenGL (%s)", SDL_GetError());
@@ -345,10 +366,18 @@ SdlRenderer::~SdlRenderer() {
     _impl->target = RefPtr<RenderTarget>();
 }
 
-bool SdlRenderer::isSoftware() const { return _impl->software; }
-const std::string& SdlRenderer::getDriverName() const { return _impl->driverName; }
-SDL_Renderer* SdlRenderer::getSdlRenderer() const { return _impl->renderer; }
-const Letterbox& SdlRenderer::getScreenLetterbox() const { return _impl->screenBox; }
+bool SdlRenderer::isSoftware() const {
+    return _impl->software;
+}
+const std::string& SdlRenderer::getDriverName() const {
+    return _impl->driverName;
+}
+SDL_Renderer* SdlRenderer::getSdlRenderer() const {
+    return _impl->renderer;
+}
+const Letterbox& SdlRenderer::getScreenLetterbox() const {
+    return _impl->screenBox;
+}
 
 void SdlRenderer::getOutputSize(int* width, int* height) const {
     if (SDL_GetRendererOutputSize(_impl->renderer, width, height) != 0) *width = *height = 0;
@@ -366,7 +395,8 @@ SDL_Texture* SdlRenderer::Impl::uploadRgba(const uint8_t* rgba, int w, int h) {
         ok = SDL_UpdateTexture(tex, nullptr, rgba, w * 4);
     } else {
         std::vector<uint8_t> converted(static_cast<size_t>(w) * h * 4);
-        ok = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, textureFormat, converted.data(), w * 4);
+        ok = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGBA32, rgba, w * 4, textureFormat, converted.data(),
+                               w * 4);
         if (ok == 0) ok = SDL_UpdateTexture(tex, nullptr, converted.data(), w * 4);
     }
     if (ok != 0) {
@@ -378,7 +408,8 @@ SDL_Texture* SdlRenderer::Impl::uploadRgba(const uint8_t* rgba, int w, int h) {
 }
 
 std::unique_ptr<TextureData> SdlRenderer::createTextureData(int width, int height, const uint8_t* rgba) {
-    if (width <= 0 || height <= 0 || width > Texture::kMaxSide || height > Texture::kMaxSide || !rgba) return nullptr;
+    if (width <= 0 || height <= 0 || width > Texture::kMaxSide || height > Texture::kMaxSide || !rgba)
+        return nullptr;
     auto data = std::make_unique<SdlTextureData>();
     data->link = _impl->link;
     data->width = width;
@@ -394,12 +425,14 @@ std::unique_ptr<TextureData> SdlRenderer::createTextureData(int width, int heigh
 }
 
 SDL_Texture* SdlRenderer::Impl::ensureRaw(SdlTextureData* data) {
-    if (!data->raw && !data->pixels.empty()) data->raw = uploadRgba(data->pixels.data(), data->width, data->height);
+    if (!data->raw && !data->pixels.empty())
+        data->raw = uploadRgba(data->pixels.data(), data->width, data->height);
     return data->raw;
 }
 
 SDL_Texture* SdlRenderer::Impl::ensureStraight(SdlTextureData* data) {
-    if (data->straight && (!data->isTarget || data->straightGeneration == data->generation)) return data->straight;
+    if (data->straight && (!data->isTarget || data->straightGeneration == data->generation))
+        return data->straight;
     std::vector<uint8_t> px;
     if (data->isTarget) {
         // A target's picture is read back once per round of drawing into it.
@@ -439,8 +472,8 @@ SdlTextureData* SdlRenderer::Impl::dataOf(Texture* texture) {
     return data;
 }
 
-bool SdlRenderer::Impl::resolve(Texture* texture, const BlendFunc& blend, SDL_Texture** tex, SDL_BlendMode* mode,
-                                ColorFix* fix) {
+bool SdlRenderer::Impl::resolve(Texture* texture, const BlendFunc& blend, SDL_Texture** tex,
+                                SDL_BlendMode* mode, ColorFix* fix) {
     SdlTextureData* data = nullptr;
     if (texture) {
         data = dataOf(texture);
@@ -495,8 +528,8 @@ void SdlRenderer::Impl::flushBatch() {
     } else {
         SDL_SetRenderDrawBlendMode(renderer, batchMode);
     }
-    if (SDL_RenderGeometry(renderer, batchTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(indices.size())) != 0) {
+    if (SDL_RenderGeometry(renderer, batchTexture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size())) != 0) {
         logWarn("geometry refused: %s", SDL_GetError());
     }
     ++*drawCalls;
@@ -504,8 +537,8 @@ void SdlRenderer::Impl::flushBatch() {
     indices.clear();
 }
 
-void SdlRenderer::Impl::append(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex* v, int n, const int* idx,
-                               int ni) {
+void SdlRenderer::Impl::append(SDL_Texture* tex, SDL_BlendMode mode, const SDL_Vertex* v, int n,
+                               const int* idx, int ni) {
     if (batchOpen && (batchTexture != tex || batchMode != mode || vertices.size() + n > kMaxBatchVertices)) {
         flushBatch();
     }
@@ -530,7 +563,7 @@ bool SdlRenderer::Impl::tryCopy(SDL_Texture* tex, SDL_BlendMode mode, const SDL_
     constexpr float kTol = 0.05f;
     if (std::fabs(far.x - p[3].x) > kTol || std::fabs(far.y - p[3].y) > kTol) return false;
     float w = e1.length(), h = e2.length();
-    if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+    if (w < 1e-3f || h < 1e-3f) return true;                                  // nothing to see
     if (std::fabs(e1.x * e2.x + e1.y * e2.y) > kTol * (w + h)) return false;  // skewed
     bool upright = std::fabs(e1.y) <= kTol && std::fabs(e2.x) <= kTol;
     if (!tex) {
@@ -623,7 +656,8 @@ void SdlRenderer::drawQuad(Texture* texture, const BlendFunc& blend, const Quad&
     Vec2 p[4];
     for (int i = 0; i < 4; ++i) p[i] = m.box.toFramePixels(quad.corners[i].position);
     const Color4B& c0 = quad.corners[0].color;
-    if (m.software && c0 == quad.corners[1].color && c0 == quad.corners[2].color && c0 == quad.corners[3].color) {
+    if (m.software && c0 == quad.corners[1].color && c0 == quad.corners[2].color &&
+        c0 == quad.corners[3].color) {
         if (m.tryCopy(tex, mode, fixColor(c0, fix), quad, p)) return;
     }
     SDL_Vertex v[4];
@@ -636,14 +670,15 @@ void SdlRenderer::drawQuad(Texture* texture, const BlendFunc& blend, const Quad&
     m.append(tex, mode, v, 4, kQuadIndices, 6);
 }
 
-void SdlRenderer::drawTriangles(Texture* texture, const BlendFunc& blend, const Vertex* vertices, int vertexCount,
-                                const int* indices, int indexCount) {
+void SdlRenderer::drawTriangles(Texture* texture, const BlendFunc& blend, const Vertex* vertices,
+                                int vertexCount, const int* indices, int indexCount) {
     Impl& m = *_impl;
     if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices) return;
     bool valid = indexCount % 3 == 0 && static_cast<size_t>(vertexCount) <= kMaxBatchVertices;
     for (int i = 0; valid && i < indexCount; ++i) valid = indices[i] >= 0 && indices[i] < vertexCount;
     if (!valid) {
-        if (!m.warnedIndices) logWarn("triangles with %d indices over %d vertices refused", indexCount, vertexCount);
+        if (!m.warnedIndices)
+            logWarn("triangles with %d indices over %d vertices refused", indexCount, vertexCount);
         m.warnedIndices = true;
         return;
     }
@@ -662,7 +697,9 @@ void SdlRenderer::drawTriangles(Texture* texture, const BlendFunc& blend, const 
     m.append(tex, mode, v.data(), vertexCount, indices, indexCount);
 }
 
-void SdlRenderer::flush() { _impl->flushBatch(); }
+void SdlRenderer::flush() {
+    _impl->flushBatch();
+}
 
 RenderTarget* SdlRenderer::createRenderTarget(int width, int height) {
     Impl& m = *_impl;
@@ -741,7 +778,9 @@ bool SdlRenderer::readPixels(std::vector<uint8_t>* rgba, int* width, int* height
 
 Rect SdlRenderer::getViewRect() const {
     const Impl& m = *_impl;
-    if (m.target) return Rect(0, 0, static_cast<float>(m.target->getWidth()), static_cast<float>(m.target->getHeight()));
+    if (m.target)
+        return Rect(0, 0, static_cast<float>(m.target->getWidth()),
+                    static_cast<float>(m.target->getHeight()));
     return Rect(Vec2(), m.viewSize);
 }
 

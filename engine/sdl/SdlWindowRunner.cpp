@@ -39,7 +39,8 @@ bool SdlWindowRunner::open() {
     Director* director = Director::getInstance();
     if (!director->getView()) director->setView(View::create("Fuselark", _frameSize));
     _title = director->getView() ? director->getView()->getTitle() : "Fuselark";
-    int w = std::max(1, static_cast<int>(_frameSize.width)), h = std::max(1, static_cast<int>(_frameSize.height));
+    int w = std::max(1, static_cast<int>(_frameSize.width)),
+        h = std::max(1, static_cast<int>(_frameSize.height));
     _window = SDL_CreateWindow(_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_window) {
@@ -98,10 +99,17 @@ int SdlWindowRunner::run() {
         bool waited = !director->isAnimating() && _options.pace && SDL_WaitEventTimeout(&event, 100);
         for (bool have = waited || SDL_PollEvent(&event); have; have = SDL_PollEvent(&event)) {
             switch (_translator->handle(event)) {
-                case SdlEventTranslator::Result::Quit: director->end(); break;
-                case SdlEventTranslator::Result::ToggleFullscreen: toggleFullscreen(); break;
-                case SdlEventTranslator::Result::Resized: syncGeometry(); break;
-                default: break;
+                case SdlEventTranslator::Result::Quit:
+                    director->end();
+                    break;
+                case SdlEventTranslator::Result::ToggleFullscreen:
+                    toggleFullscreen();
+                    break;
+                case SdlEventTranslator::Result::Resized:
+                    syncGeometry();
+                    break;
+                default:
+                    break;
             }
         }
         if (director->isEnding()) break;
@@ -112,11 +120,13 @@ int SdlWindowRunner::run() {
             }
         }
         if (!director->isAnimating()) continue;
-        double interval = director->getAnimationInterval() > 0 ? director->getAnimationInterval() : 1.0 / 60.0;
+        double interval =
+            director->getAnimationInterval() > 0 ? director->getAnimationInterval() : 1.0 / 60.0;
         Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (a dragged window, a debugger) must not turn into one giant step.
-        float dt = _options.pace ? static_cast<float>(std::min(0.25, static_cast<double>(now - last) / ticksPerSecond))
-                                 : static_cast<float>(interval);
+        float dt = _options.pace
+                       ? static_cast<float>(std::min(0.25, static_cast<double>(now - last) / ticksPerSecond))
+                       : static_cast<float>(interval);
         last = now;
         _script->dispatchUpTo(_frame, *director->getEventDispatcher());
         _shootThisFrame = _capture.wantsShot(_frame);

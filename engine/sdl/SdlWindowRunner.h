@@ -23,7 +23,7 @@ class SdlEventTranslator;
 class SdlRenderer;
 
 struct WindowRunOptions {
-    uint64_t frames = 0;   // 0 = until the window closes
+    uint64_t frames = 0;  // 0 = until the window closes
     bool vsync = true;
     /// Off: frames follow each other at once with a fixed step (tests).
     bool pace = true;

@@ -86,8 +86,12 @@ protected:
             heard.push_back({TouchPhase::Began, t->getId(), t->getLocation()});
             return true;
         };
-        touches->onTouchMoved = [this](Touch* t) { heard.push_back({TouchPhase::Moved, t->getId(), t->getLocation()}); };
-        touches->onTouchEnded = [this](Touch* t) { heard.push_back({TouchPhase::Ended, t->getId(), t->getLocation()}); };
+        touches->onTouchMoved = [this](Touch* t) {
+            heard.push_back({TouchPhase::Moved, t->getId(), t->getLocation()});
+        };
+        touches->onTouchEnded = [this](Touch* t) {
+            heard.push_back({TouchPhase::Ended, t->getId(), t->getLocation()});
+        };
         touches->onTouchCancelled = [this](Touch* t) {
             heard.push_back({TouchPhase::Cancelled, t->getId(), t->getLocation()});
         };
@@ -136,11 +140,11 @@ protected:
 
 TEST_F(SdlEventTranslatorTest, MouseIsTouchZeroThroughTheLetterboxWithYUp) {
     feed({
-        mouseMotion(10, 10),                                  // no button down: no touch
-        mouseButton(SDL_MOUSEBUTTONDOWN, 100, 75),            // pixels (200, 150): points (50, 87.5)
-        mouseMotion(150, 200),                                // pixels (300, 400): points (75, 25)
+        mouseMotion(10, 10),                        // no button down: no touch
+        mouseButton(SDL_MOUSEBUTTONDOWN, 100, 75),  // pixels (200, 150): points (50, 87.5)
+        mouseMotion(150, 200),                      // pixels (300, 400): points (75, 25)
         mouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT),
-        mouseButton(SDL_MOUSEBUTTONUP, 200, 50),              // pixels (400, 100): the frame's top edge
+        mouseButton(SDL_MOUSEBUTTONUP, 200, 50),  // pixels (400, 100): the frame's top edge
         mouseMotion(120, 120),
     });
     expectHeard({
@@ -208,9 +212,16 @@ TEST_F(SdlEventTranslatorTest, FocusLossAndMinimiseMakeOneBackgroundAndOneReturn
 
 TEST_F(SdlEventTranslatorTest, KeysQuitAndFullscreen) {
     auto results = feed({
-        key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_a, 1), key(SDL_KEYUP, SDLK_a), key(SDL_KEYDOWN, SDLK_UP),
-        key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYDOWN, SDLK_KP_ENTER), key(SDL_KEYDOWN, SDLK_7),
-        key(SDL_KEYDOWN, SDLK_F2), key(SDL_KEYDOWN, SDLK_LSHIFT), key(SDL_KEYDOWN, SDLK_F11),
+        key(SDL_KEYDOWN, SDLK_a),
+        key(SDL_KEYDOWN, SDLK_a, 1),
+        key(SDL_KEYUP, SDLK_a),
+        key(SDL_KEYDOWN, SDLK_UP),
+        key(SDL_KEYDOWN, SDLK_RETURN),
+        key(SDL_KEYDOWN, SDLK_KP_ENTER),
+        key(SDL_KEYDOWN, SDLK_7),
+        key(SDL_KEYDOWN, SDLK_F2),
+        key(SDL_KEYDOWN, SDLK_LSHIFT),
+        key(SDL_KEYDOWN, SDLK_F11),
         [] {
             SDL_Event q{};
             q.type = SDL_QUIT;

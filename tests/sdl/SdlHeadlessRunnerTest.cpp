@@ -64,7 +64,8 @@ public:
         scene->addChild(Panel::create(Size(48, 32), Color4B(250, 120, 10, 255), &draws));
         auto* touches = EventListenerTouchOneByOne::create();
         touches->onTouchBegan = [this, d](Touch* t) {
-            heard.push_back("down " + std::to_string(t->getId()) + " @" + std::to_string(d->getTotalFrames()));
+            heard.push_back("down " + std::to_string(t->getId()) + " @" +
+                            std::to_string(d->getTotalFrames()));
             return true;
         };
         touches->onTouchEnded = [this, d](Touch* t) {
@@ -73,7 +74,8 @@ public:
         d->getEventDispatcher()->addListenerWithFixedPriority(touches, 1);
         auto* keys = EventListenerKeyboard::create();
         keys->onKeyPressed = [this, d](KeyCode k) {
-            heard.push_back(std::string("key ") + keyCodeName(k) + " @" + std::to_string(d->getTotalFrames()));
+            heard.push_back(std::string("key ") + keyCodeName(k) + " @" +
+                            std::to_string(d->getTotalFrames()));
         };
         d->getEventDispatcher()->addListenerWithFixedPriority(keys, 2);
         d->runWithScene(scene);
@@ -159,7 +161,8 @@ TEST_F(SdlHeadlessRunnerTest, ShotsEveryKFramesAndOnlyThoseAreDrawn) {
     SdlHeadlessRunner runner(&app, Size(64, 64), options);
     ASSERT_EQ(runner.run(), 0);
     std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(options.capture.shotsDir)) files.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(options.capture.shotsDir))
+        files.push_back(entry.path().filename());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"frame_000000.png", "frame_000003.png", "frame_000006.png"}));
     EXPECT_EQ(app.draws, 3);

@@ -63,12 +63,18 @@ protected:
     std::unique_ptr<SdlRenderer> _r;
 };
 
+// A skip inside a helper does not leave the test body.
+#define START_OR_SKIP(w, h)      \
+    do {                         \
+        start(w, h);             \
+        if (IsSkipped()) return; \
+    } while (0)
+
 TEST_P(SdlRendererTest, TintedTurnedQuadLandsWhereItsCornersSay) {
-    start(100, 100);
+    START_OR_SKIP(100, 100);
     // Top half white, bottom half blue: shows which way up the texture lands.
-    RefPtr<Texture> tex = makeTexture(8, 8, [](int, int y) {
-        return y < 4 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 255, 255);
-    });
+    RefPtr<Texture> tex = makeTexture(
+        8, 8, [](int, int y) { return y < 4 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 255, 255); });
     const Color4B tint(255, 128, 255, 255);
     const Color4B top(255, 128, 255, 255), bottom(0, 0, 255, 255), background(20, 40, 20, 255);
     struct Case {
@@ -115,7 +121,8 @@ TEST_P(SdlRendererTest, TintedTurnedQuadLandsWhereItsCornersSay) {
                 Vec2 in = place(spec.centre, c.degrees, sx * 17, sy * 9);
                 Vec2 out = place(spec.centre, c.degrees, sx * 23, sy * 15);
                 EXPECT_FALSE(near(pic.at(in.x, in.y), background, 8)) << "inside corner " << sx << "," << sy;
-                EXPECT_TRUE(near(pic.at(out.x, out.y), background, 2)) << "outside corner " << sx << "," << sy;
+                EXPECT_TRUE(near(pic.at(out.x, out.y), background, 2))
+                    << "outside corner " << sx << "," << sy;
             }
         }
         EXPECT_TRUE(near(pic.at(45, 15), background, 0));
@@ -123,24 +130,48 @@ TEST_P(SdlRendererTest, TintedTurnedQuadLandsWhereItsCornersSay) {
 }
 
 TEST_P(SdlRendererTest, BlendFunctionsCombineWithWhatLiesUnder) {
-    start(40, 40);
+    START_OR_SKIP(40, 40);
     struct Case {
         const char* name;
         BlendFunc blend;
         Color4B background, texel, vertex, expected;
     } cases[] = {
-        {"premultiplied half red over blue", BlendFunc::premultiplied(), {0, 0, 255, 255}, {128, 0, 0, 128},
-         {255, 255, 255, 255}, {128, 0, 127, 255}},
-        {"premultiplied at half opacity", BlendFunc::premultiplied(), {0, 0, 255, 255}, {128, 0, 0, 128},
-         {128, 128, 128, 128}, {64, 0, 191, 255}},
-        {"straight half red over blue", BlendFunc::straight(), {0, 0, 255, 255}, {255, 0, 0, 128},
-         {255, 255, 255, 255}, {128, 0, 127, 255}},
-        {"additive adds the alpha-weighted colour", BlendFunc::additive(), {100, 0, 0, 255}, {100, 100, 100, 128},
-         {255, 255, 255, 255}, {150, 50, 50, 255}},
-        {"brighten scales what is under up", BlendFunc::brighten(), {100, 100, 100, 255}, {128, 128, 128, 255},
-         {255, 255, 255, 255}, {150, 150, 150, 255}},
-        {"opaque ignores alpha and what is under", BlendFunc::opaque(), {0, 0, 255, 255}, {10, 20, 30, 0},
-         {255, 255, 255, 255}, {10, 20, 30, 255}},
+        {"premultiplied half red over blue",
+         BlendFunc::premultiplied(),
+         {0, 0, 255, 255},
+         {128, 0, 0, 128},
+         {255, 255, 255, 255},
+         {128, 0, 127, 255}},
+        {"premultiplied at half opacity",
+         BlendFunc::premultiplied(),
+         {0, 0, 255, 255},
+         {128, 0, 0, 128},
+         {128, 128, 128, 128},
+         {64, 0, 191, 255}},
+        {"straight half red over blue",
+         BlendFunc::straight(),
+         {0, 0, 255, 255},
+         {255, 0, 0, 128},
+         {255, 255, 255, 255},
+         {128, 0, 127, 255}},
+        {"additive adds the alpha-weighted colour",
+         BlendFunc::additive(),
+         {100, 0, 0, 255},
+         {100, 100, 100, 128},
+         {255, 255, 255, 255},
+         {150, 50, 50, 255}},
+        {"brighten scales what is under up",
+         BlendFunc::brighten(),
+         {100, 100, 100, 255},
+         {128, 128, 128, 255},
+         {255, 255, 255, 255},
+         {150, 150, 150, 255}},
+        {"opaque ignores alpha and what is under",
+         BlendFunc::opaque(),
+         {0, 0, 255, 255},
+         {10, 20, 30, 0},
+         {255, 255, 255, 255},
+         {10, 20, 30, 255}},
     };
     struct Path {
         const char* name;
@@ -162,15 +193,15 @@ TEST_P(SdlRendererTest, BlendFunctionsCombineWithWhatLiesUnder) {
             Picture pic;
             ASSERT_TRUE(pic.read(*_r));
             _r->endFrame();
-            EXPECT_TRUE(near(pic.at(20, 20), c.expected, 4)) << "got " << str(pic.at(20, 20)) << " want "
-                                                             << str(c.expected);
+            EXPECT_TRUE(near(pic.at(20, 20), c.expected, 4))
+                << "got " << str(pic.at(20, 20)) << " want " << str(c.expected);
             EXPECT_TRUE(near(pic.at(2, 2), c.background, 0)) << "outside the quad " << str(pic.at(2, 2));
         }
     }
 }
 
 TEST_P(SdlRendererTest, UntexturedQuadsBlendLikeTexturedOnes) {
-    start(40, 40);
+    START_OR_SKIP(40, 40);
     for (float degrees : {0.0f, 45.0f}) {
         SCOPED_TRACE(degrees);
         QuadSpec spec;
@@ -188,7 +219,7 @@ TEST_P(SdlRendererTest, UntexturedQuadsBlendLikeTexturedOnes) {
 }
 
 TEST_P(SdlRendererTest, ConsecutiveGeometryOfOneTextureAndBlendIsOneDrawCall) {
-    start(64, 64);
+    START_OR_SKIP(64, 64);
     RefPtr<Texture> a = makeTexture(4, 4, [](int, int) { return Color4B(255, 0, 0, 255); });
     RefPtr<Texture> b = makeTexture(4, 4, [](int, int) { return Color4B(0, 255, 0, 255); });
     auto quadAt = [](int i) {
@@ -222,7 +253,8 @@ TEST_P(SdlRendererTest, ConsecutiveGeometryOfOneTextureAndBlendIsOneDrawCall) {
     _r->endFrame();
 
     _r->beginFrame(Size(64, 64), Color4B(0, 0, 0, 255));
-    for (int i = 0; i < 6; ++i) _r->drawQuad(i % 2 ? b.get() : a.get(), BlendFunc::premultiplied(), quadAt(i));
+    for (int i = 0; i < 6; ++i)
+        _r->drawQuad(i % 2 ? b.get() : a.get(), BlendFunc::premultiplied(), quadAt(i));
     _r->endFrame();
     EXPECT_EQ(_r->getDrawCalls(), 6) << "alternating textures";
 
@@ -243,7 +275,7 @@ TEST_P(SdlRendererTest, ConsecutiveGeometryOfOneTextureAndBlendIsOneDrawCall) {
 }
 
 TEST_P(SdlRendererTest, UprightSpritesOfOneTextureBatchOnOpenGL) {
-    start(64, 64);
+    START_OR_SKIP(64, 64);
     if (_r->isSoftware()) GTEST_SKIP() << "the software renderer blits upright sprites one by one";
     RefPtr<Texture> a = makeTexture(4, 4, [](int, int) { return Color4B(255, 0, 0, 255); });
     _r->beginFrame(Size(64, 64), Color4B(0, 0, 0, 255));
@@ -258,7 +290,7 @@ TEST_P(SdlRendererTest, UprightSpritesOfOneTextureBatchOnOpenGL) {
 }
 
 TEST_P(SdlRendererTest, RenderTargetTakesPointsAsPixelsAndDrawsBackPremultiplied) {
-    start(64, 64);
+    START_OR_SKIP(64, 64);
     RefPtr<RenderTarget> target = _r->createRenderTarget(32, 16);
     ASSERT_TRUE(target);
     _r->beginFrame(Size(64, 64), Color4B(0, 0, 200, 255));
@@ -311,7 +343,7 @@ TEST_P(SdlRendererTest, RenderTargetTakesPointsAsPixelsAndDrawsBackPremultiplied
 }
 
 TEST_P(SdlRendererTest, ViewIsScaledAndLetterboxedOntoTheOutput) {
-    start(300, 300);
+    START_OR_SKIP(300, 300);
     // 200 x 100 points on 300 x 300 pixels: 1.5 pixels a point, bars above and below.
     _r->beginFrame(Size(200, 100), Color4B(0, 0, 255, 255));
     EXPECT_EQ(_r->getViewRect(), Rect(0, 0, 200, 100));
@@ -323,7 +355,9 @@ TEST_P(SdlRendererTest, ViewIsScaledAndLetterboxedOntoTheOutput) {
     ASSERT_TRUE(frame.read(*_r));
     std::vector<uint8_t> whole(300 * 300 * 4);
     SDL_RenderSetViewport(_r->getSdlRenderer(), nullptr);  // the whole output, bars included
-    ASSERT_EQ(SDL_RenderReadPixels(_r->getSdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, whole.data(), 300 * 4), 0);
+    ASSERT_EQ(
+        SDL_RenderReadPixels(_r->getSdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32, whole.data(), 300 * 4),
+        0);
     _r->endFrame();
     ASSERT_EQ(frame.width, 300);
     ASSERT_EQ(frame.height, 150);
@@ -331,13 +365,15 @@ TEST_P(SdlRendererTest, ViewIsScaledAndLetterboxedOntoTheOutput) {
     EXPECT_TRUE(near(frame.pixel(35, 15), Color4B(0, 0, 255, 255), 0)) << "past 20 points = 30 pixels";
     EXPECT_TRUE(near(frame.pixel(150, 140), Color4B(0, 0, 255, 255), 0));
     Picture out{whole, 300, 300};
-    EXPECT_TRUE(near(out.pixel(150, 10), Color4B(0, 0, 0, 255), 0)) << "bar above " << str(out.pixel(150, 10));
+    EXPECT_TRUE(near(out.pixel(150, 10), Color4B(0, 0, 0, 255), 0))
+        << "bar above " << str(out.pixel(150, 10));
     EXPECT_TRUE(near(out.pixel(150, 290), Color4B(0, 0, 0, 255), 0)) << "bar below";
-    EXPECT_TRUE(near(out.pixel(15, 75 + 15), Color4B(255, 255, 255, 255), 0)) << "frame starts 75 pixels down";
+    EXPECT_TRUE(near(out.pixel(15, 75 + 15), Color4B(255, 255, 255, 255), 0))
+        << "frame starts 75 pixels down";
 }
 
 TEST_P(SdlRendererTest, TexturesOutlivingTheirRendererAreHarmless) {
-    start(16, 16);
+    START_OR_SKIP(16, 16);
     RefPtr<Texture> kept = makeTexture(2, 2, [](int, int) { return Color4B(255, 0, 0, 255); });
     RefPtr<RenderTarget> target = _r->createRenderTarget(8, 8);
     _r.reset();
@@ -362,13 +398,12 @@ TEST_P(SdlRendererTest, TexturesOutlivingTheirRendererAreHarmless) {
 }
 
 TEST_P(SdlRendererTest, TintedSpritesInARenderTextureReadBackAsSeen) {
-    start(64, 64);
+    START_OR_SKIP(64, 64);
     // Premultiplied texels as the image loader hands them over: white opaque left, half-covered grey right.
-    RefPtr<Texture> tex = makeTexture(8, 4, [](int x, int) {
-        return x < 4 ? Color4B(255, 255, 255, 255) : Color4B(64, 64, 64, 128);
-    });
+    RefPtr<Texture> tex = makeTexture(
+        8, 4, [](int x, int) { return x < 4 ? Color4B(255, 255, 255, 255) : Color4B(64, 64, 64, 128); });
     RefPtr<Sprite> sprite = Sprite::createWithTexture(tex.get());
-    sprite->setScale(4);  // 32 x 16 points
+    sprite->setScale(4);       // 32 x 16 points
     sprite->setRotation(180);  // upside down and mirrored: the opaque half ends up on the right
     sprite->setPosition(16, 8);
     sprite->setColor(Color3B(255, 0, 128));
@@ -386,7 +421,9 @@ TEST_P(SdlRendererTest, TintedSpritesInARenderTextureReadBackAsSeen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SdlRendererTest, ::testing::Values(Offscreen::Software, Offscreen::OpenGL),
-                         [](const ::testing::TestParamInfo<Offscreen>& info) { return backendName(info.param); });
+                         [](const ::testing::TestParamInfo<Offscreen>& info) {
+                             return backendName(info.param);
+                         });
 
 }  // namespace
 }  // namespace test

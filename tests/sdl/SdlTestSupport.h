@@ -63,12 +63,15 @@ struct Picture {
         return {p[0], p[1], p[2], p[3]};
     }
     /// The pixel under view point (x, y) with one pixel per point.
-    Color4B at(float x, float y) const { return pixel(static_cast<int>(x), height - 1 - static_cast<int>(y)); }
+    Color4B at(float x, float y) const {
+        return pixel(static_cast<int>(x), height - 1 - static_cast<int>(y));
+    }
 };
 
 inline bool near(const Color4B& a, const Color4B& b, int tol, bool withAlpha = false) {
     auto d = [](int x, int y) { return x > y ? x - y : y - x; };
-    return d(a.r, b.r) <= tol && d(a.g, b.g) <= tol && d(a.b, b.b) <= tol && (!withAlpha || d(a.a, b.a) <= tol);
+    return d(a.r, b.r) <= tol && d(a.g, b.g) <= tol && d(a.b, b.b) <= tol &&
+           (!withAlpha || d(a.a, b.a) <= tol);
 }
 
 inline std::string str(const Color4B& c) {

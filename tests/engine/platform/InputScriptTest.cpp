@@ -73,19 +73,19 @@ TEST_F(InputScriptTest, GoodLinesBecomeEventsInFrameOrder) {
 
 TEST_F(InputScriptTest, MalformedLinesAreLoggedWithTheirNumberAndSkipped) {
     const char* bad[] = {
-        "abc touch-down 1 2 3",   // frame not a number
-        "-1 key-up a",            // negative frame
-        "5",                      // nothing after the frame
-        "5 jump",                 // unknown event
-        "5 touch-down 1 2",       // missing Y
-        "5 touch-down 1 2 3 4",   // one too many
-        "5 touch-down x 1 2",     // id not a number
-        "5 touch-down -2 1 2",    // negative id
-        "5 touch-move 1 nan 2",   // not a finite number
-        "5 touch-up 1 2 3px",     // trailing rubbish
-        "5 key-down",             // no key
-        "5 key-down notakey",     // unknown key
-        "5 key-down a b",         // two keys
+        "abc touch-down 1 2 3",             // frame not a number
+        "-1 key-up a",                      // negative frame
+        "5",                                // nothing after the frame
+        "5 jump",                           // unknown event
+        "5 touch-down 1 2",                 // missing Y
+        "5 touch-down 1 2 3 4",             // one too many
+        "5 touch-down x 1 2",               // id not a number
+        "5 touch-down -2 1 2",              // negative id
+        "5 touch-move 1 nan 2",             // not a finite number
+        "5 touch-up 1 2 3px",               // trailing rubbish
+        "5 key-down",                       // no key
+        "5 key-down notakey",               // unknown key
+        "5 key-down a b",                   // two keys
         "99999999999999999999 key-down a",  // frame out of range
     };
     std::string text = "1 key-down a\n";
@@ -113,16 +113,18 @@ TEST_F(InputScriptTest, DispatchFeedsEachFrameOnceAndInOrder) {
     };
     touches->onTouchMoved = [&](Touch* t) { heard.push_back("move " + std::to_string(t->getId())); };
     touches->onTouchEnded = [&](Touch* t) {
-        heard.push_back("up " + std::to_string(t->getId()) + " at " + std::to_string(int(t->getLocation().x)));
+        heard.push_back("up " + std::to_string(t->getId()) + " at " +
+                        std::to_string(int(t->getLocation().x)));
     };
     dispatcher.addListenerWithFixedPriority(touches, 1);
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyPressed = [&](KeyCode k) { heard.push_back(std::string("key ") + keyCodeName(k)); };
     dispatcher.addListenerWithFixedPriority(keys, 2);
 
-    InputScript s = InputScript::parse("1 touch-down 5 10 10\n1 touch-move 5 20 10\n3 touch-up 5 30 10\n"
-                                       "2 key-down left\n",
-                                       "s");
+    InputScript s = InputScript::parse(
+        "1 touch-down 5 10 10\n1 touch-move 5 20 10\n3 touch-up 5 30 10\n"
+        "2 key-down left\n",
+        "s");
     EXPECT_EQ(s.dispatchUpTo(0, dispatcher), 0u);
     EXPECT_EQ(s.dispatchUpTo(1, dispatcher), 2u);
     EXPECT_EQ(s.dispatchUpTo(1, dispatcher), 0u) << "a frame is fed once";

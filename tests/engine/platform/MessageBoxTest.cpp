@@ -45,10 +45,11 @@ TEST_F(MessageBoxTest, WithoutADialogTheClampedDefaultAnswersAndTheMessageIsLogg
 TEST_F(MessageBoxTest, TheDialogsAnswerIsTakenUnlessItCouldNotShowOrAnsweredNonsense) {
     std::vector<std::string> seenButtons;
     int answer = 0;
-    setMessageBoxHandler([&](const std::string&, const std::string&, const std::vector<std::string>& buttons, int) {
-        seenButtons = buttons;
-        return answer;
-    });
+    setMessageBoxHandler(
+        [&](const std::string&, const std::string&, const std::vector<std::string>& buttons, int) {
+            seenButtons = buttons;
+            return answer;
+        });
     answer = 2;
     EXPECT_EQ(showMessageBox("t", "m", {"a", "b", "c"}, 0), 2);
     EXPECT_TRUE(logged.empty()) << "a shown dialog is not logged as unshown";
