@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop/Options.h"
+
+namespace fl {
+namespace {
+
+ParseResult parse(std::vector<const char*> args, DesktopOptions* out, std::string* error) {
+    args.insert(args.begin(), "fuselark");
+    return parseOptions(static_cast<int>(args.size()), args.data(), out, error);
+}
+
+TEST(OptionsTest, ValuesAreRead) {
+    DesktopOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--headless", "--frames", "120", "--size", "960x640", "--seed", "7", "--shots", "/tmp/s",
+                     "--every", "10", "--log-level", "debug", "--stats", "--no-platform", "--data-dir", "/tmp/d"},
+                    &o, &error),
+              ParseResult::Ok)
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.width, 960);
+    EXPECT_EQ(o.height, 640);
+    EXPECT_TRUE(o.hasSeed);
+    EXPECT_EQ(o.seed, 7);
+    EXPECT_EQ(o.shotsDir, "/tmp/s");
+    EXPECT_EQ(o.every, 10);
+    EXPECT_EQ(o.logLevel, "debug");
+    EXPECT_TRUE(o.stats);
+    EXPECT_TRUE(o.noPlatform);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+}
+
+TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* reason;
+    } cases[] = {
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--size", "100"}, "--size"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--size", "99999x640"}, "--size"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--log-level", "loud"}, "--log-level"},
+        {{"--shots", "/tmp/s"}, "--every"},
+        {{"--every", "0"}, "--every"},
+        {{"--bogus"}, "unknown option"},
+    };
+    for (const Case& c : cases) {
+        DesktopOptions o;
+        std::string error;
+        EXPECT_EQ(parse(c.args, &o, &error), ParseResult::Error) << c.args[0];
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(OptionsTest, HelpListsEveryOption) {
+    DesktopOptions o;
+    std::string error;
+    EXPECT_EQ(parse({"--help"}, &o, &error), ParseResult::Help);
+    for (const char* name : {"--assets", "--data-dir", "--size", "--seed", "--level", "--role", "--headless",
+                             "--frames", "--screenshot", "--shots", "--every", "--input", "--stats", "--render-all",
+                             "--log-level", "--no-platform", "--help"}) {
+        EXPECT_NE(optionsHelp().find(name), std::string::npos) << name;
+    }
+}
+
+}  // namespace
+}  // namespace fl
