@@ -16,6 +16,10 @@ bool GameApp::didFinishLaunching() {
     srand48(fl::Application::getLaunchSeed());
     director->setAnimationInterval(1.0 / 60);
     PluginUtil::init();
+    if (_firstScreen) {
+        _firstScreen();
+        return true;
+    }
     if (StartupLayer* first = StartupLayer::create()) first->run();
     return true;
 }
