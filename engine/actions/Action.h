@@ -22,6 +22,9 @@ public:
     virtual void step(float dt) = 0;
     /// Sets the state at the normalised time `t` (0 start, 1 end; easings may overshoot).
     virtual void update(float t) = 0;
+    /// A fresh, unstarted and untagged copy of this action, to run on another
+    /// node; null for a kind that cannot be copied.
+    virtual Action* clone() const { return nullptr; }
 
     Node* getTarget() const { return _target; }
     int getTag() const { return _tag; }
@@ -39,6 +42,7 @@ public:
     float getDuration() const { return _duration; }
     /// The action that undoes this one, or null when it has none.
     virtual FiniteTimeAction* reverse() const { return nullptr; }
+    FiniteTimeAction* clone() const override { return nullptr; }
 
 protected:
     float _duration = 0;
@@ -51,6 +55,7 @@ public:
     bool isDone() const override;
     void step(float dt) override;
     double getElapsed() const { return _elapsed; }
+    ActionInterval* clone() const override { return nullptr; }
 
 protected:
     bool initWithDuration(float duration);
@@ -63,6 +68,7 @@ public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return _done; }
     void step(float dt) override;
+    ActionInstant* clone() const override { return nullptr; }
 
 private:
     bool _done = false;

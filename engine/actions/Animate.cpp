@@ -31,6 +31,8 @@ bool Animate::init(Animation* animation) {
     return initWithDuration(animation->getDuration() * static_cast<float>(animation->getLoops()));
 }
 
+Animate* Animate::clone() const { return Animate::create(_animation.get()); }
+
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _sprite = dynamic_cast<Sprite*>(target);

@@ -20,6 +20,7 @@ public:
     /// Null (with a log line) for a null animation, so a Sequence skips it.
     static Animate* create(Animation* animation);
     bool init(Animation* animation);
+    Animate* clone() const override;
 
     /// The target must be a Sprite; on any other node the action only waits.
     void startWithTarget(Node* target) override;

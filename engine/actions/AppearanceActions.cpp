@@ -29,6 +29,8 @@ bool FadeTo::init(float duration, uint8_t opacity) {
     return initWithDuration(duration);
 }
 
+FadeTo* FadeTo::clone() const { return FadeTo::create(_duration, _to); }
+
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _from = target->getOpacity();
@@ -42,9 +44,13 @@ FadeIn* FadeIn::create(float duration) { return createAutoreleased<FadeIn>(durat
 
 FiniteTimeAction* FadeIn::reverse() const { return FadeOut::create(_duration); }
 
+FadeIn* FadeIn::clone() const { return FadeIn::create(_duration); }
+
 FadeOut* FadeOut::create(float duration) { return createAutoreleased<FadeOut>(duration, uint8_t{0}); }
 
 FiniteTimeAction* FadeOut::reverse() const { return FadeIn::create(_duration); }
+
+FadeOut* FadeOut::clone() const { return FadeOut::create(_duration); }
 
 TintTo* TintTo::create(float duration, const Color3B& color) { return createAutoreleased<TintTo>(duration, color); }
 
@@ -52,6 +58,8 @@ bool TintTo::init(float duration, const Color3B& color) {
     _to = color;
     return initWithDuration(duration);
 }
+
+TintTo* TintTo::clone() const { return TintTo::create(_duration, _to); }
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -75,6 +83,8 @@ bool TintBy::init(float duration, int dr, int dg, int db) {
     return initWithDuration(duration);
 }
 
+TintBy* TintBy::clone() const { return TintBy::create(_duration, _dr, _dg, _db); }
+
 void TintBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _from = target->getColor();
@@ -94,6 +104,8 @@ bool Blink::init(float duration, unsigned times) {
     _times = times > 0 ? times : 1;
     return initWithDuration(duration);
 }
+
+Blink* Blink::clone() const { return Blink::create(_duration, _times); }
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -119,13 +131,19 @@ OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius
     return createAutoreleased<OrbitCamera>(duration, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX);
 }
 
-bool OrbitCamera::init(float duration, float, float, float angleZ, float deltaAngleZ, float angleX,
-                       float deltaAngleX) {
+bool OrbitCamera::init(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+                       float angleX, float deltaAngleX) {
+    _radius = radius;
+    _deltaRadius = deltaRadius;
     _angleZ = angleZ;
     _deltaZ = deltaAngleZ;
     _angleX = angleX;
     _deltaX = deltaAngleX;
     return initWithDuration(duration);
+}
+
+OrbitCamera* OrbitCamera::clone() const {
+    return OrbitCamera::create(_duration, _radius, _deltaRadius, _angleZ, _deltaZ, _angleX, _deltaX);
 }
 
 void OrbitCamera::update(float t) {
@@ -149,6 +167,8 @@ bool ProgressFromTo::init(float duration, float fromPercent, float toPercent) {
     return initWithDuration(duration);
 }
 
+ProgressFromTo* ProgressFromTo::clone() const { return ProgressFromTo::create(_duration, _from, _to); }
+
 void ProgressFromTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _progress = dynamic_cast<ProgressTarget*>(target);
@@ -164,6 +184,8 @@ FiniteTimeAction* ProgressFromTo::reverse() const { return ProgressFromTo::creat
 ProgressTo* ProgressTo::create(float duration, float toPercent) {
     return createAutoreleased<ProgressTo>(duration, 0.0f, toPercent);
 }
+
+ProgressTo* ProgressTo::clone() const { return ProgressTo::create(_duration, _to); }
 
 void ProgressTo::startWithTarget(Node* target) {
     ProgressFromTo::startWithTarget(target);

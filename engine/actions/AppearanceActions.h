@@ -12,6 +12,7 @@ class FadeTo : public ActionInterval {
 public:
     static FadeTo* create(float duration, uint8_t opacity);
     bool init(float duration, uint8_t opacity);
+    FadeTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -22,12 +23,14 @@ protected:
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
+    FadeIn* clone() const override;
     FiniteTimeAction* reverse() const override;
 };
 
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
+    FadeOut* clone() const override;
     FiniteTimeAction* reverse() const override;
 };
 
@@ -36,6 +39,7 @@ public:
     static TintTo* create(float duration, const Color3B& color);
     static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b) { return create(duration, Color3B(r, g, b)); }
     bool init(float duration, const Color3B& color);
+    TintTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -47,6 +51,7 @@ class TintBy : public ActionInterval {
 public:
     static TintBy* create(float duration, int dr, int dg, int db);
     bool init(float duration, int dr, int dg, int db);
+    TintBy* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     FiniteTimeAction* reverse() const override;
@@ -61,6 +66,7 @@ class Blink : public ActionInterval {
 public:
     static Blink* create(float duration, unsigned times);
     bool init(float duration, unsigned times);
+    Blink* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -80,9 +86,11 @@ public:
                                float angleX, float deltaAngleX);
     bool init(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ, float angleX,
               float deltaAngleX);
+    OrbitCamera* clone() const override;
     void update(float t) override;
 
 private:
+    float _radius = 0, _deltaRadius = 0;
     float _angleZ = 0, _deltaZ = 0, _angleX = 0, _deltaX = 0;
 };
 
@@ -99,6 +107,7 @@ class ProgressFromTo : public ActionInterval {
 public:
     static ProgressFromTo* create(float duration, float fromPercent, float toPercent);
     bool init(float duration, float fromPercent, float toPercent);
+    ProgressFromTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     FiniteTimeAction* reverse() const override;
@@ -112,6 +121,7 @@ protected:
 class ProgressTo : public ProgressFromTo {
 public:
     static ProgressTo* create(float duration, float toPercent);
+    ProgressTo* clone() const override;
     void startWithTarget(Node* target) override;
     FiniteTimeAction* reverse() const override { return nullptr; }
 };

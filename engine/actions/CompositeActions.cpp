@@ -13,6 +13,8 @@ DelayTime* DelayTime::create(float duration) { return createAutoreleased<DelayTi
 
 FiniteTimeAction* DelayTime::reverse() const { return DelayTime::create(_duration); }
 
+DelayTime* DelayTime::clone() const { return DelayTime::create(_duration); }
+
 // --- Sequence -------------------------------------------------------------------
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -66,6 +68,26 @@ void Sequence::update(float t) {
         a->stop();
         ++_current;
     }
+}
+
+namespace {
+
+// Copies of every child, or an empty list when one of them cannot be copied.
+std::vector<FiniteTimeAction*> cloneAll(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
+    std::vector<FiniteTimeAction*> copies;
+    for (const auto& a : actions) {
+        FiniteTimeAction* c = a->clone();
+        if (!c) return {};
+        copies.push_back(c);
+    }
+    return copies;
+}
+
+}  // namespace
+
+Sequence* Sequence::clone() const {
+    std::vector<FiniteTimeAction*> copies = cloneAll(_actions);
+    return copies.size() == _actions.size() ? Sequence::create(copies) : nullptr;
 }
 
 FiniteTimeAction* Sequence::reverse() const {
@@ -129,6 +151,11 @@ void Spawn::update(float t) {
     }
 }
 
+Spawn* Spawn::clone() const {
+    std::vector<FiniteTimeAction*> copies = cloneAll(_actions);
+    return copies.size() == _actions.size() ? Spawn::create(copies) : nullptr;
+}
+
 FiniteTimeAction* Spawn::reverse() const {
     std::vector<FiniteTimeAction*> reversed;
     for (const auto& a : _actions) {
@@ -186,6 +213,11 @@ void Repeat::update(float t) {
     }
 }
 
+Repeat* Repeat::clone() const {
+    FiniteTimeAction* c = _inner->clone();
+    return c ? Repeat::create(c, _times) : nullptr;
+}
+
 FiniteTimeAction* Repeat::reverse() const {
     FiniteTimeAction* r = _inner->reverse();
     return r ? Repeat::create(r, _times) : nullptr;
@@ -202,6 +234,11 @@ bool RepeatForever::init(ActionInterval* action) {
     }
     _inner = action;
     return true;
+}
+
+RepeatForever* RepeatForever::clone() const {
+    ActionInterval* c = _inner->clone();
+    return c ? RepeatForever::create(c) : nullptr;
 }
 
 void RepeatForever::startWithTarget(Node* target) {

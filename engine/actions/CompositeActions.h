@@ -14,6 +14,7 @@ class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
     bool init(float duration) { return initWithDuration(duration); }
+    DelayTime* clone() const override;
     void update(float) override {}
     FiniteTimeAction* reverse() const override;
 };
@@ -24,6 +25,7 @@ public:
     /// Null entries are skipped (a missing animation must not break a chain).
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
+    Sequence* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -41,6 +43,7 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     bool init(const std::vector<FiniteTimeAction*>& actions);
+    Spawn* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -56,6 +59,7 @@ class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     bool init(FiniteTimeAction* action, unsigned times);
+    Repeat* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -72,6 +76,7 @@ class RepeatForever : public Action {
 public:
     static RepeatForever* create(ActionInterval* action);
     bool init(ActionInterval* action);
+    RepeatForever* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }

@@ -19,6 +19,11 @@ bool EaseAction::init(ActionInterval* action, EaseType type, float param) {
     return initWithDuration(action->getDuration());
 }
 
+EaseAction* EaseAction::clone() const {
+    ActionInterval* c = _inner->clone();
+    return c ? EaseAction::create(c, _type, _param) : nullptr;
+}
+
 void EaseAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _inner->startWithTarget(target);

@@ -10,6 +10,7 @@ class EaseAction : public ActionInterval {
 public:
     static EaseAction* create(ActionInterval* action, EaseType type, float param = 0);
     bool init(ActionInterval* action, EaseType type, float param);
+    EaseAction* clone() const override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;

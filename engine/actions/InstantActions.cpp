@@ -22,25 +22,30 @@ void CallFunc::update(float) {
 }
 
 FiniteTimeAction* CallFunc::reverse() const { return CallFunc::create(_fn); }
+CallFunc* CallFunc::clone() const { return CallFunc::create(_fn); }
 
 Show* Show::create() { return createAutoreleased<Show>(); }
 void Show::update(float) {
     if (_target) _target->setVisible(true);
 }
 FiniteTimeAction* Show::reverse() const { return Hide::create(); }
+Show* Show::clone() const { return Show::create(); }
 
 Hide* Hide::create() { return createAutoreleased<Hide>(); }
 void Hide::update(float) {
     if (_target) _target->setVisible(false);
 }
 FiniteTimeAction* Hide::reverse() const { return Show::create(); }
+Hide* Hide::clone() const { return Hide::create(); }
 
 ToggleVisibility* ToggleVisibility::create() { return createAutoreleased<ToggleVisibility>(); }
+ToggleVisibility* ToggleVisibility::clone() const { return ToggleVisibility::create(); }
 void ToggleVisibility::update(float) {
     if (_target) _target->setVisible(!_target->isVisible());
 }
 
 Place* Place::create(const Vec2& position) { return createAutoreleased<Place>(position); }
+Place* Place::clone() const { return Place::create(_position); }
 bool Place::init(const Vec2& position) {
     _position = position;
     return true;
@@ -50,6 +55,7 @@ void Place::update(float) {
 }
 
 RemoveSelf* RemoveSelf::create(bool cleanup) { return createAutoreleased<RemoveSelf>(cleanup); }
+RemoveSelf* RemoveSelf::clone() const { return RemoveSelf::create(_cleanup); }
 bool RemoveSelf::init(bool cleanup) {
     _cleanup = cleanup;
     return true;

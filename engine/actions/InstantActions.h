@@ -14,6 +14,7 @@ public:
     /// The callback receives the node the action runs on.
     static CallFunc* create(std::function<void(Node*)> fn);
     bool init(std::function<void(Node*)> fn);
+    CallFunc* clone() const override;
     void update(float t) override;
     FiniteTimeAction* reverse() const override;
 
@@ -25,6 +26,7 @@ class Show : public ActionInstant {
 public:
     static Show* create();
     bool init() { return true; }
+    Show* clone() const override;
     void update(float t) override;
     FiniteTimeAction* reverse() const override;
 };
@@ -33,6 +35,7 @@ class Hide : public ActionInstant {
 public:
     static Hide* create();
     bool init() { return true; }
+    Hide* clone() const override;
     void update(float t) override;
     FiniteTimeAction* reverse() const override;
 };
@@ -41,6 +44,7 @@ class ToggleVisibility : public ActionInstant {
 public:
     static ToggleVisibility* create();
     bool init() { return true; }
+    ToggleVisibility* clone() const override;
     void update(float t) override;
     FiniteTimeAction* reverse() const override { return create(); }
 };
@@ -49,6 +53,7 @@ class Place : public ActionInstant {
 public:
     static Place* create(const Vec2& position);
     bool init(const Vec2& position);
+    Place* clone() const override;
     void update(float t) override;
 
 private:
@@ -60,6 +65,7 @@ class RemoveSelf : public ActionInstant {
 public:
     static RemoveSelf* create(bool cleanup = true);
     bool init(bool cleanup);
+    RemoveSelf* clone() const override;
     void update(float t) override;
 
 private:

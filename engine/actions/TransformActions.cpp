@@ -24,6 +24,8 @@ void MoveBy::update(float t) {
 
 FiniteTimeAction* MoveBy::reverse() const { return MoveBy::create(_duration, -_delta); }
 
+MoveBy* MoveBy::clone() const { return MoveBy::create(_duration, _delta); }
+
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     return createAutoreleased<MoveTo>(duration, position);
 }
@@ -32,6 +34,8 @@ bool MoveTo::init(float duration, const Vec2& position) {
     _end = position;
     return initWithDuration(duration);
 }
+
+MoveTo* MoveTo::clone() const { return MoveTo::create(_duration, _end); }
 
 void MoveTo::startWithTarget(Node* target) {
     MoveBy::startWithTarget(target);
@@ -48,6 +52,8 @@ bool ScaleTo::init(float duration, float sx, float sy) {
     return initWithDuration(duration);
 }
 
+ScaleTo* ScaleTo::clone() const { return ScaleTo::create(_duration, _endX, _endY); }
+
 void ScaleTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _startX = target->getScaleX();
@@ -63,6 +69,8 @@ void ScaleTo::update(float t) {
 ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) { return createAutoreleased<ScaleBy>(duration, sx, sy); }
+
+ScaleBy* ScaleBy::clone() const { return ScaleBy::create(_duration, _endX, _endY); }
 
 void ScaleBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -84,6 +92,8 @@ bool RotateBy::init(float duration, float degrees) {
     return initWithDuration(duration);
 }
 
+RotateBy* RotateBy::clone() const { return RotateBy::create(_duration, _delta); }
+
 void RotateBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _start = target->getRotation();
@@ -101,6 +111,8 @@ bool RotateTo::init(float duration, float degrees) {
     _end = degrees;
     return initWithDuration(duration);
 }
+
+RotateTo* RotateTo::clone() const { return RotateTo::create(_duration, _end); }
 
 void RotateTo::startWithTarget(Node* target) {
     RotateBy::startWithTarget(target);

@@ -10,6 +10,7 @@ class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
     bool init(float duration, const Vec2& delta);
+    MoveBy* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     FiniteTimeAction* reverse() const override;
@@ -22,6 +23,7 @@ class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, const Vec2& position);
     bool init(float duration, const Vec2& position);
+    MoveTo* clone() const override;
     void startWithTarget(Node* target) override;
     FiniteTimeAction* reverse() const override { return nullptr; }
 
@@ -34,6 +36,7 @@ public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float sx, float sy);
     bool init(float duration, float sx, float sy);
+    ScaleTo* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -46,6 +49,7 @@ class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float scale);
     static ScaleBy* create(float duration, float sx, float sy);
+    ScaleBy* clone() const override;
     void startWithTarget(Node* target) override;
     FiniteTimeAction* reverse() const override;
 };
@@ -54,6 +58,7 @@ class RotateBy : public ActionInterval {
 public:
     static RotateBy* create(float duration, float degrees);
     bool init(float duration, float degrees);
+    RotateBy* clone() const override;
     void startWithTarget(Node* target) override;
     void update(float t) override;
     FiniteTimeAction* reverse() const override;
@@ -67,6 +72,7 @@ class RotateTo : public RotateBy {
 public:
     static RotateTo* create(float duration, float degrees);
     bool init(float duration, float degrees);
+    RotateTo* clone() const override;
     void startWithTarget(Node* target) override;
     FiniteTimeAction* reverse() const override { return nullptr; }
 

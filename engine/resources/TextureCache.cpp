@@ -77,6 +77,7 @@ struct TextureCache::Impl {
     std::map<std::string, RefPtr<Texture>> textures;
     std::deque<Request> pending;
     bool deterministic = false;
+    bool pvrPremultiplied = false;
     unsigned generation = 0;
 
     // Whether a poll waits in the director's queue; the token dies with the
@@ -123,7 +124,9 @@ void TextureCache::Impl::stopLoader() {
 }
 
 Texture* TextureCache::Impl::store(const std::string& key, Image& image) {
-    Texture* texture = Texture::create(image.width, image.height, image.pixels.data(), image.premultiplied);
+    // Decoded PNG pictures are always premultiplied, so a straight one here is a PVR.
+    bool premultiplied = image.premultiplied || pvrPremultiplied;
+    Texture* texture = Texture::create(image.width, image.height, image.pixels.data(), premultiplied);
     if (!texture) return nullptr;
     texture->setKey(key);
     textures[key] = texture;
@@ -239,6 +242,10 @@ void TextureCache::poll(unsigned generation) {
     cache = g_instance;
     if (cache && cache->_impl->generation == generation && !cache->_impl->pending.empty()) cache->requestPoll();
 }
+
+void TextureCache::setPvrImagesHavePremultipliedAlpha(bool on) { _impl->pvrPremultiplied = on; }
+
+bool TextureCache::getPvrImagesHavePremultipliedAlpha() const { return _impl->pvrPremultiplied; }
 
 void TextureCache::setDeterministic(bool on) { _impl->deterministic = on; }
 

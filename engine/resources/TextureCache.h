@@ -42,6 +42,10 @@ public:
     /// when the load failed. A path already cached still completes through
     /// the queue, in order with the other requests. `done` may be empty.
     void addImageAsync(const std::string& path, Completion done);
+    /// Takes PVR pictures as premultiplied whatever their header's flag says
+    /// (off by default); applies to textures made after the call.
+    void setPvrImagesHavePremultipliedAlpha(bool on);
+    bool getPvrImagesHavePremultipliedAlpha() const;
     /// Switch before asking for loads; requests keep the mode they were made in.
     void setDeterministic(bool on);
     bool isDeterministic() const;

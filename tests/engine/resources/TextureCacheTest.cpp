@@ -88,6 +88,27 @@ TEST_F(TextureCacheTest, PvrCczKeepsTheHeaderAlphaFlag) {
     }
 }
 
+TEST_F(TextureCacheTest, PvrCanBeDeclaredPremultipliedWhateverItsFlag) {
+    const std::vector<uint8_t> px = {200, 100, 50, 128};
+    fltest::Bytes bytes = cczPvr(false, px, 1, 1);
+    dir.write("before.pvr.ccz", std::string(bytes.begin(), bytes.end()));
+    dir.write("after.pvr.ccz", std::string(bytes.begin(), bytes.end()));
+    png("p.png", 1, 1, Color4B(255, 0, 0, 128));
+    Texture* before = cache()->addImage("before.pvr.ccz");
+    cache()->setPvrImagesHavePremultipliedAlpha(true);
+    Texture* after = cache()->addImage("after.pvr.ccz");
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(before->hasPremultipliedAlpha()) << "made before the switch";
+    EXPECT_TRUE(after->hasPremultipliedAlpha());
+    EXPECT_EQ(*RecordingRenderer::pixelsOf(after), px) << "declared, not converted";
+    Texture* picture = cache()->addImage("p.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(*RecordingRenderer::pixelsOf(picture), (std::vector<uint8_t>{128, 0, 0, 128})) << "PNG premultiplied once";
+    TextureCache::destroyInstance();
+    EXPECT_FALSE(TextureCache::getInstance()->getPvrImagesHavePremultipliedAlpha()) << "a new cache starts off";
+}
+
 TEST_F(TextureCacheTest, BadImagesGiveNullAndALogLine) {
     png("good.png", 4, 4);
     std::string good = [&] {
