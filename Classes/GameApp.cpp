@@ -8,7 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/platform/View.h"
-#include "scenes/StartupLayer.h"
+#include "scenes/WelcomeScene.h"
 
 bool GameApp::didFinishLaunching() {
     fl::Director* director = fl::Director::getInstance();
@@ -20,7 +20,7 @@ bool GameApp::didFinishLaunching() {
         _firstScreen();
         return true;
     }
-    if (StartupLayer* first = StartupLayer::create()) first->run();
+    if (WelcomeScene* first = WelcomeScene::create()) first->run();
     return true;
 }
 
