@@ -75,12 +75,12 @@ Mono bell(double hz, double gate, double ratio, double index, double ring) {
     Mono out(samplesOf(seconds));
     double pc = 0.0, pm = 0.0, pd = 0.0;
     const double wc = 2.0 * kPi * hz / kRate, wm = wc * ratio, wd = wc * 1.0035;
+    Envelope level(env, gate);
+    Fall brightness(ring * 0.35), body(ring);
     for (size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double idx = index * std::exp(-t / (ring * 0.35));
-        const double mod = idx * std::sin(pm);
+        const double mod = index * brightness.next() * std::sin(pm);
         const double v = std::sin(pc + mod) * 0.7 + std::sin(pd + mod * 0.5) * 0.3;
-        out[i] = static_cast<float>(v * std::exp(-t / ring) * adsrAt(env, t, gate));
+        out[i] = static_cast<float>(v * body.next() * level.next());
         pc += wc;
         pm += wm;
         pd += wd;
@@ -93,18 +93,24 @@ Mono organ(double hz, double gate) {
     Mono out(samplesOf(adsrLength(env, gate)));
     static const double kMult[] = {0.5, 1.0, 2.0, 3.0, 4.0, 6.0};
     static const double kAmp[] = {0.2, 1.0, 0.55, 0.3, 0.18, 0.08};
-    double phase[6] = {0, 0, 0, 0, 0, 0};
+    Envelope level(env, gate);
+    // Every drawbar is a multiple of half the fundamental, so one phase and
+    // the Chebyshev recurrence sin((k + 1)x) = 2 cos(x) sin(kx) - sin((k - 1)x) give them all.
+    double half = 0.0;
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double vib = 1.0 + 0.0025 * std::sin(2.0 * kPi * 5.2 * t);
-        double v = 0.0;
-        for (int p = 0; p < 6; ++p) {
-            const double f = hz * kMult[p] * vib;
-            if (f < kRate * 0.45) v += kAmp[p] * std::sin(phase[p]);
-            phase[p] += 2.0 * kPi * f / kRate;
+        const double s1 = std::sin(half), c2 = 2.0 * std::cos(half);
+        double prev = 0.0, cur = s1, v = 0.0;
+        for (int k = 1, p = 0; p < 6 && hz * kMult[p] < kRate * 0.45; ++k) {
+            if (k == static_cast<int>(kMult[p] * 2.0)) v += kAmp[p] * cur, ++p;
+            const double next = c2 * cur - prev;
+            prev = cur;
+            cur = next;
         }
+        half += kPi * hz * vib / kRate;
         const double trem = 1.0 - 0.12 * (0.5 + 0.5 * std::sin(2.0 * kPi * 4.1 * t));
-        out[i] = static_cast<float>(v * 0.4 * trem * adsrAt(env, t, gate));
+        out[i] = static_cast<float>(v * 0.4 * trem * level.next());
     }
     return out;
 }
@@ -114,12 +120,14 @@ Mono lead(double hz, double gate, Wave wave, double duty, double cutoff) {
     Mono out(samplesOf(adsrLength(env, gate)));
     Osc osc(wave, duty);
     Svf lp(Pass::Low, 0.9);
+    Envelope level(env, gate);
+    Fall opening(0.06);
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double depth = std::min(1.0, std::max(0.0, (t - 0.15) / 0.2)) * 0.006;
         const double f = hz * (1.0 + depth * std::sin(2.0 * kPi * 5.5 * t));
-        const double e = adsrAt(env, t, gate);
-        out[i] = lp.next(osc.next(f), cutoff * (1.0 + 1.5 * std::exp(-t / 0.06))) * static_cast<float>(e);
+        out[i] =
+            lp.next(osc.next(f), cutoff * (1.0 + 1.5 * opening.next())) * static_cast<float>(level.next());
     }
     return out;
 }
@@ -129,10 +137,10 @@ Mono pad(double hz, double gate, double cutoff) {
     Mono out(samplesOf(adsrLength(env, gate)));
     Osc a(Wave::Saw, 0.5, 0.0), b(Wave::Saw, 0.5, 0.31), c(Wave::Saw, 0.5, 0.67);
     Svf lp(Pass::Low, 0.7);
+    Envelope level(env, gate);
     for (size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
         const float v = (a.next(hz) + b.next(hz * 1.0045) + c.next(hz * 0.9955)) * 0.33f;
-        out[i] = lp.next(v, cutoff) * static_cast<float>(adsrAt(env, t, gate));
+        out[i] = lp.next(v, cutoff) * static_cast<float>(level.next());
     }
     return out;
 }
@@ -142,11 +150,11 @@ Mono bass(double hz, double gate, double cutoff) {
     Mono out(samplesOf(adsrLength(env, gate)));
     Osc tri(Wave::Triangle), sq(Wave::Square, 0.5);
     Svf lp(Pass::Low, 1.1);
+    Envelope level(env, gate);
+    Fall sweep(0.07);
     for (size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
         const float v = tri.next(hz) * 0.8f + sq.next(hz) * 0.3f;
-        out[i] =
-            lp.next(v, cutoff * (1.0 + 3.0 * std::exp(-t / 0.07))) * static_cast<float>(adsrAt(env, t, gate));
+        out[i] = lp.next(v, cutoff * (1.0 + 3.0 * sweep.next())) * static_cast<float>(level.next());
     }
     return out;
 }

@@ -28,6 +28,29 @@ double adsrLength(const Adsr& e, double gate) {
     return gate + 7.0 * e.r;
 }
 
+Envelope::Envelope(const Adsr& e, double gate)
+    : e_(e), gate_(gate), kd_(std::exp(-1.0 / (e.d * kRate))), kr_(std::exp(-1.0 / (e.r * kRate))) {}
+
+double Envelope::next() {
+    const double t = static_cast<double>(i_++) / kRate;
+    if (t >= gate_) {
+        if (release_ < 0.0) {
+            held_ = adsrAt(e_, gate_, 1e300);
+            release_ = std::exp(-(t - gate_) / e_.r);
+        }
+        const double v = held_ * release_;
+        release_ *= kr_;
+        return v;
+    }
+    if (t < e_.a) return t / e_.a;
+    if (decay_ < 0.0) decay_ = std::exp(-(t - e_.a) / e_.d);
+    const double v = e_.s + (1.0 - e_.s) * decay_;
+    decay_ *= kd_;
+    return v;
+}
+
+Fall::Fall(double tau) : k_(std::exp(-1.0 / (tau * kRate))) {}
+
 namespace {
 // Removes the step discontinuity of a naive wave at phase 0 (t in [0, 1), dt = hz / rate).
 double polyBlep(double t, double dt) {
@@ -70,11 +93,15 @@ float Osc::next(double hz) {
 }
 
 float Svf::next(float in, double cutoffHz) {
-    const double fc = std::min(cutoffHz, kRate * 0.45);
-    const double g = std::tan(kPi * std::max(fc, 10.0) / kRate);
-    const double a1 = 1.0 / (1.0 + g * (g + k_));
-    const double a2 = g * a1;
-    const double a3 = g * a2;
+    if (cutoffHz != cutoff_) {
+        const double fc = std::min(cutoffHz, kRate * 0.45);
+        const double g = std::tan(kPi * std::max(fc, 10.0) / kRate);
+        a1_ = 1.0 / (1.0 + g * (g + k_));
+        a2_ = g * a1_;
+        a3_ = g * a2_;
+        cutoff_ = cutoffHz;
+    }
+    const double a1 = a1_, a2 = a2_, a3 = a3_;
     const double v3 = in - ic2_;
     const double v1 = a1 * ic1_ + a2 * v3;
     const double v2 = ic2_ + a2 * ic1_ + a3 * v3;
@@ -105,10 +132,9 @@ Curve fixed(double value) {
 Mono tone(Wave wave, const Curve& hz, double seconds, const Adsr& env, double gate, double duty) {
     Mono out(samplesOf(seconds));
     Osc osc(wave, duty);
-    for (size_t i = 0; i < out.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        out[i] = osc.next(hz(t)) * static_cast<float>(adsrAt(env, t, gate));
-    }
+    Envelope level(env, gate);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = osc.next(hz(static_cast<double>(i) / kRate)) * static_cast<float>(level.next());
     // A buffer cut short of the release would end in a click.
     const size_t fade = std::min(out.size(), samplesOf(0.003));
     for (size_t i = 0; i < fade; ++i)
@@ -129,8 +155,8 @@ void filter(Mono& x, Pass pass, const Curve& hz, double q) {
 }
 
 void shape(Mono& x, const Adsr& env, double gate) {
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] *= static_cast<float>(adsrAt(env, static_cast<double>(i) / kRate, gate));
+    Envelope level(env, gate);
+    for (float& v : x) v *= static_cast<float>(level.next());
 }
 
 void decay(Mono& x, double tau) {
@@ -150,7 +176,13 @@ void mix(Mono& dst, const Mono& src, size_t at, float gain) {
 void mixLooped(Mono& dst, const Mono& src, size_t at, float gain) {
     const size_t n = dst.size();
     if (n == 0) return;
-    for (size_t i = 0; i < src.size(); ++i) dst[(at + i) % n] += src[i] * gain;
+    size_t pos = at % n;
+    for (size_t i = 0; i < src.size();) {
+        const size_t run = std::min(src.size() - i, n - pos);
+        for (size_t k = 0; k < run; ++k) dst[pos + k] += src[i + k] * gain;
+        i += run;
+        pos = 0;
+    }
 }
 
 void dcBlock(Mono& x, bool looped) {

@@ -50,6 +50,36 @@ double adsrAt(const Adsr& e, double t, double gate);
 /// How long a note held for `gate` rings before its release is inaudible.
 double adsrLength(const Adsr& e, double gate);
 
+/// adsrAt sample after sample, for a note that starts at sample 0: a multiply
+/// a sample instead of an exp, so long notes stay cheap.
+class Envelope {
+public:
+    Envelope(const Adsr& e, double gate);
+    double next();
+
+private:
+    Adsr e_;
+    double gate_;
+    size_t i_ = 0;
+    double decay_ = -1.0, release_ = -1.0;  // running exp(-t / tau); negative until the stage starts
+    double held_ = 0.0;                     // level at the end of the gate
+    double kd_, kr_;
+};
+
+/// exp(-t / tau) sample after sample from t = 0.
+class Fall {
+public:
+    explicit Fall(double tau);
+    double next() {
+        const double v = v_;
+        v_ *= k_;
+        return v;
+    }
+
+private:
+    double v_ = 1.0, k_;
+};
+
 enum class Wave { Sine, Triangle, Square, Saw };
 
 /// Phase-accumulating oscillator; square and saw are band-limited (PolyBLEP)
@@ -77,6 +107,7 @@ private:
     Pass pass_;
     double k_;
     double ic1_ = 0.0, ic2_ = 0.0;
+    double cutoff_ = -1.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;  // coefficients of the last cutoff
 };
 
 using Curve = std::function<double(double t)>;

@@ -36,6 +36,7 @@ Mono syllable(const Throat& th, const Syllable& s, Rng& rng) {
     Svf tilt(Pass::Low, 0.6), f1(Pass::Band, 5.0), f2(Pass::Band, 6.0), f3(Pass::Band, 7.0);
     const Formants a = vowelFormants(s.vowel), b = vowelFormants(s.vowelTo);
     const double flutter = rng.uniform() * 6.0;
+    Envelope level(env, s.length);
     for (size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const double u = std::min(1.0, t / s.length);
@@ -56,7 +57,7 @@ Mono syllable(const Throat& th, const Syllable& s, Rng& rng) {
         const double v = f1.next(tilted, (a.f1 + (b.f1 - a.f1) * w) * k) * 1.0 +
                          f2.next(tilted, (a.f2 + (b.f2 - a.f2) * w) * k) * 0.55 +
                          f3.next(tilted, (a.f3 + (b.f3 - a.f3) * w) * k) * 0.25;
-        out[i] = static_cast<float>(v * s.loud * adsrAt(env, t, s.length));
+        out[i] = static_cast<float>(v * s.loud * level.next());
     }
     return out;
 }
