@@ -7,7 +7,8 @@
 
 class PluginTransport;
 
-enum MethodType {
+// A fixed underlying type: the phone side may hand over any number.
+enum MethodType : int {
     kMethodPay = 4,           // "doSdkPay"
     kMethodToast = 5,         // "doSdkToast"
     kMethodPayConfirm = 6,    // "doSdkPayConfirm"
