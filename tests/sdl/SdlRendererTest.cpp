@@ -94,16 +94,16 @@ TEST_P(SdlRendererTest, TintedTurnedQuadLandsWhereItsCornersSay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QuadSpec spec;
-        spec.centre = Vec2(45, 62);  // off-centre, upper half: a y flip would show
-        spec.size = Size(40, 24);
-        spec.degrees = c.degrees;
-        spec.color = tint;
-        spec.gradient = c.gradient;
-        spec.flipV = c.flipV;
-        spec.mirrorY = c.mirrorY;
+        QuadSpec quad;
+        quad.centre = Vec2(45, 62);  // off-centre, upper half: a y flip would show
+        quad.size = Size(40, 24);
+        quad.degrees = c.degrees;
+        quad.color = tint;
+        quad.gradient = c.gradient;
+        quad.flipV = c.flipV;
+        quad.mirrorY = c.mirrorY;
         _r->beginFrame(Size(100, 100), background);
-        _r->drawQuad(tex.get(), BlendFunc::premultiplied(), makeQuad(spec));
+        _r->drawQuad(tex.get(), BlendFunc::premultiplied(), makeQuad(quad));
         Picture pic;
         ASSERT_TRUE(pic.read(*_r));
         ASSERT_EQ(pic.width, 100);
@@ -111,15 +111,15 @@ TEST_P(SdlRendererTest, TintedTurnedQuadLandsWhereItsCornersSay) {
         _r->endFrame();
         const Color4B& up = c.flipV != c.mirrorY ? bottom : top;
         const Color4B& down = c.flipV != c.mirrorY ? top : bottom;
-        Vec2 p = place(spec.centre, c.degrees, 0, 6);
+        Vec2 p = place(quad.centre, c.degrees, 0, 6);
         EXPECT_TRUE(near(pic.at(p.x, p.y), up, 6)) << "upper half " << str(pic.at(p.x, p.y));
-        p = place(spec.centre, c.degrees, 0, -6);
+        p = place(quad.centre, c.degrees, 0, -6);
         EXPECT_TRUE(near(pic.at(p.x, p.y), down, 6)) << "lower half " << str(pic.at(p.x, p.y));
         // Just inside every corner is the quad, just beyond it along the diagonal is not.
         for (float sx : {-1.0f, 1.0f}) {
             for (float sy : {-1.0f, 1.0f}) {
-                Vec2 in = place(spec.centre, c.degrees, sx * 17, sy * 9);
-                Vec2 out = place(spec.centre, c.degrees, sx * 23, sy * 15);
+                Vec2 in = place(quad.centre, c.degrees, sx * 17, sy * 9);
+                Vec2 out = place(quad.centre, c.degrees, sx * 23, sy * 15);
                 EXPECT_FALSE(near(pic.at(in.x, in.y), background, 8)) << "inside corner " << sx << "," << sy;
                 EXPECT_TRUE(near(pic.at(out.x, out.y), background, 2))
                     << "outside corner " << sx << "," << sy;
@@ -182,14 +182,14 @@ TEST_P(SdlRendererTest, BlendFunctionsCombineWithWhatLiesUnder) {
         RefPtr<Texture> tex = makeTexture(4, 4, [&](int, int) { return c.texel; });
         for (const Path& path : paths) {
             SCOPED_TRACE(std::string(c.name) + ", " + path.name);
-            QuadSpec spec;
-            spec.centre = Vec2(20, 20);
-            spec.size = Size(20, 20);
-            spec.degrees = path.degrees;
-            spec.color = c.vertex;
-            spec.gradient = path.gradient;
+            QuadSpec quad;
+            quad.centre = Vec2(20, 20);
+            quad.size = Size(20, 20);
+            quad.degrees = path.degrees;
+            quad.color = c.vertex;
+            quad.gradient = path.gradient;
             _r->beginFrame(Size(40, 40), c.background);
-            _r->drawQuad(tex.get(), c.blend, makeQuad(spec));
+            _r->drawQuad(tex.get(), c.blend, makeQuad(quad));
             Picture pic;
             ASSERT_TRUE(pic.read(*_r));
             _r->endFrame();
@@ -204,13 +204,13 @@ TEST_P(SdlRendererTest, UntexturedQuadsBlendLikeTexturedOnes) {
     START_OR_SKIP(40, 40);
     for (float degrees : {0.0f, 45.0f}) {
         SCOPED_TRACE(degrees);
-        QuadSpec spec;
-        spec.centre = Vec2(20, 20);
-        spec.size = Size(20, 20);
-        spec.degrees = degrees;
-        spec.color = Color4B(0, 100, 0, 128);  // premultiplied green at half
+        QuadSpec quad;
+        quad.centre = Vec2(20, 20);
+        quad.size = Size(20, 20);
+        quad.degrees = degrees;
+        quad.color = Color4B(0, 100, 0, 128);  // premultiplied green at half
         _r->beginFrame(Size(40, 40), Color4B(200, 0, 0, 255));
-        _r->drawQuad(nullptr, BlendFunc::premultiplied(), makeQuad(spec));
+        _r->drawQuad(nullptr, BlendFunc::premultiplied(), makeQuad(quad));
         Picture pic;
         ASSERT_TRUE(pic.read(*_r));
         _r->endFrame();
