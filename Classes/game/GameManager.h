@@ -41,6 +41,9 @@ public:
     virtual void setLvDaiSpeed(const fl::Vec2& speed) { _lvDaiSpeed = speed; }
     virtual int getBattleTime() const { return _battleTime; }
     virtual void setBattleTime(int seconds) { _battleTime = seconds; }
+    /// The node that holds the level's map and scrolls it (a MapLayer), not owned.
+    virtual fl::Node* getMapLayer() const { return _mapLayer; }
+    virtual void setMapLayer(fl::Node* layer) { _mapLayer = layer; }
 
     /// Adds `points`; the score keeps the whole part, truncated toward zero.
     void score(float points);
@@ -66,4 +69,5 @@ private:
     fl::Vec2 _lvDaiSpeed;
     int _battleTime = 0;
     std::vector<WoodBox*> _slidingList;
+    fl::Node* _mapLayer = nullptr;
 };

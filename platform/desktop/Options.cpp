@@ -30,7 +30,44 @@ bool parseSize(const char* text, int* w, int* h) {
     return true;
 }
 
+struct SceneLevels {
+    const char* name;
+    int levels;
+};
+// Twelve levels in a story scene, eight in a battle scene.
+const SceneLevels kScenes[] = {{"cl", 12}, {"md", 12}, {"bc", 12}, {"cl_battle", 8}, {"md_battle", 8}, {"bc_battle", 8}};
+const char* const kRoles[] = {"vampire", "zombie", "smurf", "viking"};
+
 }  // namespace
+
+bool parseLevelOption(const std::string& text, std::string* scene, int* level, std::string* error) {
+    const std::string want =
+        "--level wants SCENE:N with SCENE one of cl, md, bc, cl_battle, md_battle, bc_battle and N from 1 to 12 "
+        "(1 to 8 in a battle scene), got " + text;
+    size_t colon = text.find(':');
+    if (colon == std::string::npos) {
+        *error = want;
+        return false;
+    }
+    const std::string name = text.substr(0, colon);
+    for (const SceneLevels& s : kScenes) {
+        long long n = 0;
+        if (name != s.name) continue;
+        if (!parseLong(text.c_str() + colon + 1, 1, s.levels, &n)) break;
+        *scene = name;
+        *level = static_cast<int>(n);
+        return true;
+    }
+    *error = want;
+    return false;
+}
+
+bool isRoleName(const std::string& name) {
+    for (const char* r : kRoles) {
+        if (name == r) return true;
+    }
+    return false;
+}
 
 std::string optionsHelp() {
     return "usage: fuselark [options]\n"
@@ -103,9 +140,13 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
             o.seed = static_cast<long>(n);
         } else if (arg == "--level") {
             if (!value(&v)) return ParseResult::Error;
-            o.level = v;
+            if (!parseLevelOption(v, &o.levelScene, &o.levelNumber, error)) return ParseResult::Error;
         } else if (arg == "--role") {
             if (!value(&v)) return ParseResult::Error;
+            if (!isRoleName(v)) {
+                *error = std::string("--role wants vampire, zombie, smurf or viking, got ") + v;
+                return ParseResult::Error;
+            }
             o.role = v;
         } else if (arg == "--frames") {
             if (!value(&v)) return ParseResult::Error;
@@ -149,12 +190,6 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
     }
     *out = o;
     return o.help ? ParseResult::Help : ParseResult::Ok;
-}
-
-std::string unavailableOption(const DesktopOptions& o) {
-    if (!o.level.empty() || !o.role.empty())
-        return "--level and --role are not available yet: levels are not built";
-    return {};
 }
 
 }  // namespace fl

@@ -11,7 +11,9 @@ struct DesktopOptions {
     int width = 1280, height = 800;
     bool hasSeed = false;
     long seed = 0;
-    std::string level, role;   // --level SCENE:N, --role ROLE
+    std::string levelScene;    // --level SCENE:N: "" = open the welcome scene
+    int levelNumber = 0;
+    std::string role;          // --role ROLE: "" = the stored selection
     bool headless = false;
     long long frames = -1;     // -1 = no limit
     std::string screenshot;
@@ -31,7 +33,9 @@ enum class ParseResult { Ok, Help, Error };
 ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out, std::string* error);
 /// The --help text.
 std::string optionsHelp();
-/// Empty when every option given is available in this build, else the reason for the first that is not.
-std::string unavailableOption(const DesktopOptions& options);
+/// Reads "SCENE:N" (a scene name of the game and a level it has); false with the reason in `error`.
+bool parseLevelOption(const std::string& text, std::string* scene, int* level, std::string* error);
+/// True for the four role names.
+bool isRoleName(const std::string& name);
 
 }  // namespace fl

@@ -11,6 +11,8 @@
 
 #include "GameApp.h"
 #include "PluginUtil.h"
+#include "game/GameConfig.h"
+#include "scenes/GameScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -60,12 +62,6 @@ int main(int argc, char** argv) {
         case fl::ParseResult::Ok:
             break;
     }
-    std::string unavailable = fl::unavailableOption(options);
-    if (!unavailable.empty()) {
-        std::fprintf(stderr, "fuselark: %s\n", unavailable.c_str());
-        return 2;
-    }
-
     // Before anything can start SDL: no display and no sound device headless.
     if (options.headless) fl::SdlHeadlessRunner::prepareEnvironment();
 
@@ -92,6 +88,15 @@ int main(int argc, char** argv) {
 
     fl::Size frame(static_cast<float>(options.width), static_cast<float>(options.height));
     DesktopGameApp app;
+    if (!options.role.empty()) GameConfig::getInstance()->setSelectRoleName(options.role);
+    if (!options.levelScene.empty()) {
+        // --level skips the front end: the selections it would have made, then the level itself.
+        GameConfig::getInstance()->setSelectSceneName(options.levelScene);
+        GameConfig::getInstance()->setSelectLevel(options.levelNumber);
+        app.setFirstScreen([] {
+            if (GameScene* level = GameScene::create()) level->run();
+        });
+    }
     fl::CaptureOptions capture{options.screenshot, options.shotsDir, options.every};
     uint64_t frames = options.frames < 0 ? 0 : static_cast<uint64_t>(options.frames);
     int status = 0;

@@ -60,6 +60,46 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
     }
 }
 
+TEST(OptionsTest, LevelAndRoleNameALevelOfTheGame) {
+    struct Case {
+        const char* level;
+        const char* scene;
+        int number;
+    } cases[] = {{"cl:1", "cl", 1},         {"md:12", "md", 12},   {"bc:7", "bc", 7},
+                 {"cl_battle:8", "cl_battle", 8}, {"md_battle:1", "md_battle", 1}, {"bc_battle:3", "bc_battle", 3}};
+    for (const Case& c : cases) {
+        DesktopOptions o;
+        std::string error;
+        ASSERT_EQ(parse({"--level", c.level, "--role", "zombie"}, &o, &error), ParseResult::Ok) << error;
+        EXPECT_EQ(o.levelScene, c.scene);
+        EXPECT_EQ(o.levelNumber, c.number);
+        EXPECT_EQ(o.role, "zombie");
+    }
+    DesktopOptions o;
+    std::string error;
+    ASSERT_EQ(parse({"--headless"}, &o, &error), ParseResult::Ok);
+    EXPECT_TRUE(o.levelScene.empty());
+    EXPECT_TRUE(o.role.empty());
+}
+
+TEST(OptionsTest, LevelsAndRolesTheGameLacksAreRefusedWithAReason) {
+    const char* badLevels[] = {"cl",   "cl:",  "cl:0",  "cl:13",       "cl_battle:9", "xx:1",
+                               ":3",   "cl:3x", "cl:-1", "battle:2",   "CL:1",        "cl:99999999999999999999"};
+    for (const char* level : badLevels) {
+        DesktopOptions o;
+        std::string error;
+        EXPECT_EQ(parse({"--level", level}, &o, &error), ParseResult::Error) << level;
+        EXPECT_NE(error.find("--level wants SCENE:N"), std::string::npos) << error;
+        EXPECT_NE(error.find(level), std::string::npos) << error;
+    }
+    for (const char* role : {"knight", "", "Viking"}) {
+        DesktopOptions o;
+        std::string error;
+        EXPECT_EQ(parse({"--level", "cl:1", "--role", role}, &o, &error), ParseResult::Error) << role;
+        EXPECT_NE(error.find("--role wants vampire, zombie, smurf or viking"), std::string::npos) << error;
+    }
+}
+
 TEST(OptionsTest, HelpListsEveryOption) {
     DesktopOptions o;
     std::string error;

@@ -1,0 +1,220 @@
+#include "scenes/GameScene.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "GameEvents.h"
+#include "Util.h"
+#include "VisibleRect.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/nodes/Sprite.h"
+#include "game/GameConfig.h"
+#include "game/GameManager.h"
+#include "game/MapUtil.h"
+#include "game/PlayerInfoParam.h"
+#include "scenes/MapLayer.h"
+
+namespace {
+
+constexpr float kTipSeconds = 3;
+constexpr const char* kBattleClock = "battle_time";
+
+std::string sceneLetters() { return GameConfig::getInstance()->getSelectSceneName().substr(0, 2); }
+
+std::string withName(const char* format, const std::string& name) {
+    std::string out = format;
+    out.replace(out.find("%s"), 2, name);
+    return out;
+}
+
+// Pick-up items in drop-index order: the index a destroyed tile draws selects one.
+std::vector<PlayerItemType> levelItemKinds() {
+    return {
+        {"coin0.png", "coin_small", 0.1f, PlayerInfoParam::TYPE_COIN},
+        {"coin1.png", "coin_big", 0.1f, PlayerInfoParam::TYPE_COIN},
+        {"speed.png", "speed", 0.3f, PlayerInfoParam::TYPE_SHOE},
+        {"power.png", "power", 0.2f, PlayerInfoParam::TYPE_BOMB_POWER},
+        {"bomb.png", "bomb", 0.2f, PlayerInfoParam::TYPE_BOMB_NUM},
+    };
+}
+
+}  // namespace
+
+GameScene* GameScene::create() { return fl::createAutoreleased<GameScene>(); }
+
+bool GameScene::isShowTip(const std::string& mapName) {
+    const int n = std::atoi(mapName.c_str());
+    if (n > 2104) return false;
+    static const int kNoTip[] = {1201, 1205, 1209, 1210, 1211, 1212, 1301, 1308, 1309, 1310};
+    return std::find(std::begin(kNoTip), std::end(kNoTip), n) == std::end(kNoTip);
+}
+
+bool GameScene::isBossLevel(const std::string& sceneName, int level) {
+    return level == 12 || (level == 8 && sceneName.find("battle") != std::string::npos);
+}
+
+void GameScene::nextSelection(std::string* sceneName, int* level) {
+    if (*level != 12) {
+        ++*level;
+        return;
+    }
+    if (*sceneName == "cl") {
+        *sceneName = "md";
+    } else if (*sceneName == "md") {
+        *sceneName = "bc";
+    }
+    *level = 1;
+}
+
+bool GameScene::init() {
+    if (!BaseLayer::init()) return false;
+    MapUtil::getInstance()->dispose();
+    GameConfig* config = GameConfig::getInstance();
+    const std::string letters = sceneLetters();
+    const std::string role = config->getSelectRoleName();
+
+    _scaleFactor = _winSize.width / 960;
+    _gameManager->setScaleFactor(std::max(_winSize.width / 960, _winSize.height / 640));
+
+    _musicList = {withName("music/bg/music_game_%s.mp3", letters)};
+    _effectList = {
+        "music/soundEffect/item_get_big_coin.mp3",    "music/soundEffect/item_get_bombnum.mp3",
+        "music/soundEffect/item_get_little_coin.mp3", "music/soundEffect/item_get_power.mp3",
+        "music/soundEffect/item_get_shoe.mp3",        "music/soundEffect/item_put_bomb.mp3",
+        "music/soundEffect/item_use_hp.mp3",          "music/soundEffect/monster_bombed_dead.mp3",
+        "music/soundEffect/player_low_hp.mp3",        "music/soundEffect/ingame_win.mp3",
+        "music/soundEffect/ingame_fail.mp3",          "music/soundEffect/item_bomb_explode.mp3",
+        "music/soundEffect/play_enter_tongguandian.mp3",
+    };
+    for (const char* voice : {"music/soundEffect/player_%s_attacked.mp3", "music/soundEffect/player_%s_birth.mp3",
+                              "music/soundEffect/player_%s_death.mp3", "music/soundEffect/player_%s_random.mp3"}) {
+        _effectList.push_back(withName(voice, role));
+    }
+    _textureList = {
+        "textures/default-hd",         "textures/medium-hd",         "textures/monster_1-hd",
+        "textures/monster_2-hd",       "textures/scenetex_small-hd", "textures/scenetex_medium-hd",
+        "textures/scenetex_big-hd",    "textures/scenetex_big1-hd",  "textures/player_huxi-hd",
+        "textures/ingame-hd",          "textures/other_1-hd",        "textures/other-hd",
+        "textures/button-hd",          "textures/item-hd",           "textures/zh_cn/locale_1-hd",
+        "textures/zh_cn/locale_3-hd",  "textures/zh_cn/locale_4-hd",
+    };
+
+    setMapName(MapUtil::getInstance()->getMapName());
+    if (isShowTip()) _textureList.push_back("textures/zh_cn/" + _mapName + "-hd");
+    if (isBossLevel(config->getSelectSceneName(), config->getSelectLevel())) {
+        _textureList.push_back(withName("textures/monster_%s_boss-hd", letters));
+        _textureList.push_back("textures/monster_bomb-hd");
+    }
+    _textureList.push_back(withName("textures/player_%s-hd", role));
+
+    _gameManager->setBombNum(1);
+    _gameManager->setBombPower(1);
+    _gameManager->setGameScore(0);
+    _gameManager->setBattleTime(0);
+    _gameManager->setLvDaiSpeed(fl::Vec2(0, 0));
+    return true;
+}
+
+void GameScene::onEnter() {
+    fl::NotificationCenter* center = fl::NotificationCenter::getInstance();
+    center->removeAllObservers(this);
+    BaseLayer::onEnter();
+    center->addObserver(this, [this](fl::Ref* sender) { nextLevel(sender); }, GameEvents::kGameNext);
+    center->addObserver(this, [this](fl::Ref* sender) { retry(sender); }, GameEvents::kGameRetry);
+    // "create_player_item" is answered here once pick-up items exist.
+    _gameManager->setIsGameOver(false);
+}
+
+void GameScene::onTexturesLoaded() {
+    Util::showSpotAds();
+    BaseLayer::onTexturesLoaded();
+    MapUtil::getInstance()->initMapSize();
+    if (!isShowTip()) {
+        startGame();
+        return;
+    }
+    fl::Node* tip = fl::Node::create();
+    if (fl::Sprite* back = fl::Sprite::createWithSpriteFrameName("default.png")) tip->addChild(back);
+    if (fl::Sprite* picture = fl::Sprite::createWithSpriteFrameName(_mapName + ".png")) tip->addChild(picture);
+    tip->setPosition(VisibleRect::center());
+    tip->setScale(_gameManager->getScaleFactor());
+    addChild(tip, 0, kTipTag);
+    tip->runAction(fl::Sequence::create({fl::DelayTime::create(kTipSeconds), fl::CallFunc::create([this, tip] {
+                                             startGame();
+                                             tip->removeFromParent();
+                                         })}));
+}
+
+void GameScene::startGame() {
+    Util::gameAnalyze(kAnalyzeLevelStart);
+    GameConfig* config = GameConfig::getInstance();
+    if (isBossLevel(config->getSelectSceneName(), config->getSelectLevel())) {
+        Util::playSound("music/bg/music_game_boss.mp3", true);
+    } else {
+        Util::playSound(withName("music/bg/music_game_%s.mp3", sceneLetters()), true);
+    }
+    // The items' animations are built here once pick-up items exist.
+    _gameManager->setPlayerItems(levelItemKinds());
+
+    MapLayer* mapLayer = MapLayer::create();
+    _gameManager->setMapLayer(mapLayer);
+    _gameManager->setMonsterCount(0);
+
+    MapUtil* map = MapUtil::getInstance();
+    fl::Node* ground = map->getBaseTileLayer();
+    fl::Node* tiles = map->getTmxTileLayer();
+    fl::Node* objects = map->getCommonTileLayer();
+    fl::Node* border = map->addTileMapBorder();
+    mapLayer->setContentSize(map->getMapSizeInPixle());
+    mapLayer->addChild(ground);
+    mapLayer->addChild(tiles);
+    mapLayer->addChild(border);
+    mapLayer->addChild(objects);
+    _gameManager->setMapTileLayer(objects);
+
+    const float s = _gameManager->getScaleFactor();
+    mapLayer->setAnchorPoint(fl::Vec2(0, 1));
+    mapLayer->setPosition(fl::Vec2(-40 * _scaleFactor, _winSize.height + 40 * _scaleFactor));
+    mapLayer->setScale(s);
+
+    addUIComponents();
+    // The pause dialog and the result screen are added here, before the map layer, once they exist.
+    addChild(mapLayer, -1);
+    schedule([this](float dt) { _battleTime(dt); }, kBattleClock, 1.0f);
+}
+
+void GameScene::addUIComponents() {
+    // The heads-up display, the bomb button and the direction pad (scaled by
+    // _scaleFactor) are added here, in that order, once they exist.
+}
+
+void GameScene::_battleTime(float dt) {
+    _gameManager->setBattleTime(static_cast<int>(static_cast<float>(_gameManager->getBattleTime()) + dt));
+}
+
+void GameScene::nextLevel(fl::Ref*) {
+    GameConfig* config = GameConfig::getInstance();
+    std::string scene = config->getSelectSceneName();
+    int level = config->getSelectLevel();
+    nextSelection(&scene, &level);
+    config->setSelectSceneName(scene);
+    config->setSelectLevel(level);
+    _gameManager->setPlayer(nullptr);
+    removeAllChildren();
+    if (GameScene* next = GameScene::create()) next->run();
+}
+
+void GameScene::retry(fl::Ref*) {
+    fl::Director::getInstance()->purgeCachedData();
+    removeAllChildren();
+    if (GameScene* again = GameScene::create()) again->run();
+}
+
+void GameScene::onExit() {
+    BaseLayer::onExit();
+    MapUtil::getInstance()->dispose();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The screen that runs one level: it loads the level's atlases behind the
+// loading screen, shows the level's tip picture for 3 seconds when it has
+// one, then builds the map into a MapLayer and starts the level's
+// one-second clock. "game_next" and "game_retry" replace it with a new
+// GameScene (the next level, or the same one again).
+
+#include <string>
+
+#include "scenes/BaseLayer.h"
+
+class GameScene : public BaseLayer {
+public:
+    /// Tag of the tip picture while it is shown.
+    static constexpr int kTipTag = 100;
+
+    static GameScene* create();
+
+    /// Resource lists of the selected level and the game state's resets.
+    bool init() override;
+    void onEnter() override;
+    /// The tip, then startGame.
+    void onTexturesLoaded() override;
+    /// Also empties the map builder's lists.
+    void onExit() override;
+
+    virtual std::string getMapName() const { return _mapName; }
+    virtual void setMapName(std::string name) { _mapName = std::move(name); }
+
+    /// Whether map `mapName` shows a tip picture before play.
+    static bool isShowTip(const std::string& mapName);
+    bool isShowTip() const { return isShowTip(_mapName); }
+    /// Level 12 of any scene, or level 8 of a battle scene.
+    static bool isBossLevel(const std::string& sceneName, int level);
+    /// The selection that follows level `level` of `sceneName`: level 12 of "cl" leads
+    /// to "md" and of "md" to "bc"; every other scene stays and starts again at 1.
+    static void nextSelection(std::string* sceneName, int* level);
+
+    /// Music, item kinds, the map, the controls and screens, and the clock.
+    void startGame();
+    /// The controls laid over the map.
+    void addUIComponents();
+    /// Every second: the game state's battle time = whole part of (battle time + dt).
+    void _battleTime(float dt);
+    /// "game_next": the next level in a new scene.
+    void nextLevel(fl::Ref* sender);
+    /// "game_retry": the same level in a new scene.
+    void retry(fl::Ref* sender);
+
+private:
+    std::string _mapName;
+};

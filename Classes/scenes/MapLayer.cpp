@@ -1,0 +1,63 @@
+#include "scenes/MapLayer.h"
+
+#include <algorithm>
+
+#include "VisibleRect.h"
+#include "engine/director/Director.h"
+#include "game/GameManager.h"
+#include "game/MapUtil.h"
+
+namespace {
+// How far past the screen centre the player may walk before the map follows.
+constexpr float kDeadZone = 20;
+// The player's update runs at 10; the camera follows it in the same frame.
+constexpr int kCameraPriority = 11;
+}  // namespace
+
+MapLayer* MapLayer::create() { return fl::createAutoreleased<MapLayer>(); }
+
+void MapLayer::onEnter() {
+    fl::Node::onEnter();
+    const fl::Size tiles = MapUtil::getInstance()->getMapSize();
+    const float s = GameManager::getInstance()->getScaleFactor();
+    const fl::Size win = fl::Director::getInstance()->getWinSize();
+    _horizontalLimit = (tiles.width - 1) * 80 * s - win.width;
+    _verticalLimit = (tiles.height - 1) * 80 * s - win.height;
+    scheduleUpdateWithPriority(kCameraPriority);
+    _origin = getPosition();
+    _scrollOffset = fl::Vec2(0, 0);
+}
+
+void MapLayer::update(float) {
+    // The player reports its world position, collision flag, walk speed and steering
+    // direction to followPlayer once the player exists; without one the map stays put.
+    if (!GameManager::getInstance()->getPlayer()) return;
+}
+
+void MapLayer::followPlayer(const fl::Vec2& player, bool blocked, const fl::Vec2& walkSpeed,
+                            WalkDirection direction) {
+    if (blocked) return;
+    const fl::Vec2 v = walkSpeed * GameManager::getInstance()->getScaleFactor();
+    const fl::Vec2 c = VisibleRect::center();
+    switch (direction) {
+        case WalkDirection::Up:
+            if (player.y > c.y + kDeadZone) _scrollOffset = _scrollOffset + v;
+            _scrollOffset.y = std::min(_scrollOffset.y, 0.0f);
+            break;
+        case WalkDirection::Down:
+            if (player.y < c.y - kDeadZone) _scrollOffset = _scrollOffset + v;
+            _scrollOffset.y = std::max(_scrollOffset.y, -_verticalLimit);
+            break;
+        case WalkDirection::Left:
+            if (player.x < c.x - kDeadZone) _scrollOffset = _scrollOffset + v;
+            _scrollOffset.x = std::max(_scrollOffset.x, 0.0f);
+            break;
+        case WalkDirection::Right:
+            if (player.x > c.x + kDeadZone) _scrollOffset = _scrollOffset + v;
+            _scrollOffset.x = std::min(_scrollOffset.x, _horizontalLimit);
+            break;
+        default:
+            break;
+    }
+    setPosition(_origin - _scrollOffset);
+}

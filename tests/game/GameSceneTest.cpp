@@ -1,0 +1,269 @@
+// The game scene: its resource lists and resets, the tip before play, the
+// map it builds, the one-second clock, and the next level and retry events.
+
+#include "GameEvents.h"
+#include "LevelFixture.h"
+#include "engine/nodes/Scene.h"
+#include "game/GameConfig.h"
+#include "game/GameManager.h"
+#include "game/MapUtil.h"
+#include "scenes/GameScene.h"
+#include "scenes/MapLayer.h"
+
+#include <algorithm>
+
+namespace gametest {
+namespace {
+
+// Shows the lists the scene hands to the loading layer.
+class ListedGameScene : public GameScene {
+public:
+    static ListedGameScene* create() { return fl::createAutoreleased<ListedGameScene>(); }
+    using BaseLayer::_effectList;
+    using BaseLayer::_musicList;
+    using BaseLayer::_textureList;
+};
+
+class GameSceneTest : public LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        GameConfig::getInstance()->init();  // first-run settings: music and effects on
+        GameConfig::getInstance()->setSelectRoleName("smurf");
+        for (const char* map : {"1101", "1201", "1112"}) {
+            writeAsset(std::string("map/map") + map + ".tmx", tileMapText(15, 11));
+            writeAsset(std::string("res/map/map") + map + ".sce", placementText({{"block", 3, 3}, {"house", 10, 8}}));
+        }
+    }
+
+    static void select(const std::string& scene, int level) {
+        GameConfig::getInstance()->setSelectSceneName(scene);
+        GameConfig::getInstance()->setSelectLevel(level);
+    }
+
+    static GameScene* runningGameScene() {
+        fl::Scene* scene = fl::Director::getInstance()->getRunningScene();
+        if (!scene || scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<GameScene*>(scene->getChildren()[0]);
+    }
+
+    static MapLayer* mapLayerOf(GameScene* scene) {
+        for (fl::Node* child : scene->getChildren()) {
+            if (auto* layer = dynamic_cast<MapLayer*>(child)) return layer;
+        }
+        return nullptr;
+    }
+
+    // Steps until the running scene has built its map; the frames it took, or -1.
+    static int stepUntilPlaying(int limit, bool* sawTip = nullptr) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            step();
+            GameScene* scene = runningGameScene();
+            if (!scene) continue;
+            if (sawTip && scene->getChildByTag(GameScene::kTipTag)) *sawTip = true;
+            if (mapLayerOf(scene)) return frame;
+        }
+        return -1;
+    }
+};
+
+TEST_F(GameSceneTest, TipMapsAreThoseUpTo2104ButTen) {
+    struct Case {
+        const char* map;
+        bool tip;
+    } cases[] = {{"1101", true},  {"1112", true},  {"1201", false}, {"1205", false}, {"1209", false},
+                 {"1210", false}, {"1211", false}, {"1212", false}, {"1301", false}, {"1302", true},
+                 {"1308", false}, {"1309", false}, {"1310", false}, {"1311", true},  {"2101", true},
+                 {"2104", true},  {"2105", false}, {"2308", false}};
+    for (const Case& c : cases) EXPECT_EQ(GameScene::isShowTip(c.map), c.tip) << c.map;
+}
+
+TEST_F(GameSceneTest, NextLevelFollowsTheSceneOrderAfterItsLastLevel) {
+    struct Case {
+        const char* scene;
+        int level;
+        const char* nextScene;
+        int nextLevel;
+    } cases[] = {
+        {"cl", 3, "cl", 4},
+        {"cl", 12, "md", 1},
+        {"md", 12, "bc", 1},
+        {"bc", 12, "bc", 1},
+        {"cl_battle", 12, "cl_battle", 1},
+        {"md_battle", 7, "md_battle", 8},
+        // A battle scene has eight levels: after the last one its first comes again.
+        {"bc_battle", 8, "bc_battle", 1},
+    };
+    for (const Case& c : cases) {
+        std::string scene = c.scene;
+        int level = c.level;
+        GameScene::nextSelection(&scene, &level);
+        EXPECT_EQ(scene, c.nextScene) << c.scene << " " << c.level;
+        EXPECT_EQ(level, c.nextLevel) << c.scene << " " << c.level;
+    }
+}
+
+TEST_F(GameSceneTest, ResourceListsFollowTheLevelAndRole) {
+    struct Case {
+        const char* scene;
+        int level;
+        bool tip, boss;
+    } cases[] = {{"cl", 1, true, false}, {"md", 1, false, false}, {"cl", 12, true, true}, {"md_battle", 8, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.level));
+        select(c.scene, c.level);
+        ListedGameScene* scene = ListedGameScene::create();
+        ASSERT_NE(scene, nullptr);
+        const std::vector<std::string>& t = scene->_textureList;
+        ASSERT_GE(t.size(), 17u);
+        EXPECT_EQ(t.front(), "textures/default-hd");
+        EXPECT_EQ(t[16], "textures/zh_cn/locale_4-hd");
+        EXPECT_EQ(t.back(), "textures/player_smurf-hd");
+        const std::string tip = "textures/zh_cn/" + scene->getMapName() + "-hd";
+        EXPECT_EQ(std::count(t.begin(), t.end(), tip), c.tip ? 1 : 0);
+        const std::string letters = std::string(c.scene).substr(0, 2);
+        EXPECT_EQ(std::count(t.begin(), t.end(), "textures/monster_" + letters + "_boss-hd"), c.boss ? 1 : 0);
+        EXPECT_EQ(std::count(t.begin(), t.end(), "textures/monster_bomb-hd"), c.boss ? 1 : 0);
+        EXPECT_EQ(t.size(), 17u + (c.tip ? 1 : 0) + (c.boss ? 2 : 0) + 1);
+        EXPECT_EQ(scene->_musicList, std::vector<std::string>{"music/bg/music_game_" + letters + ".mp3"});
+        ASSERT_EQ(scene->_effectList.size(), 17u);
+        EXPECT_EQ(scene->_effectList[13], "music/soundEffect/player_smurf_attacked.mp3");
+        EXPECT_EQ(scene->_effectList[16], "music/soundEffect/player_smurf_random.mp3");
+    }
+}
+
+TEST_F(GameSceneTest, InitialisationResetsTheCountersButKeepsTheShoes) {
+    GameManager* gm = GameManager::getInstance();
+    gm->setBombNum(5);
+    gm->setBombPower(4);
+    gm->setGameScore(900);
+    gm->setBattleTime(77);
+    gm->setShoe(2);
+    gm->setLvDaiSpeed(fl::Vec2(3, 1));
+    select("cl", 1);
+    ASSERT_NE(GameScene::create(), nullptr);
+    EXPECT_EQ(gm->getBombNum(), 1);
+    EXPECT_EQ(gm->getBombPower(), 1);
+    EXPECT_EQ(gm->getGameScore(), 0);
+    EXPECT_EQ(gm->getBattleTime(), 0);
+    EXPECT_EQ(gm->getShoe(), 2);
+    EXPECT_EQ(gm->getLvDaiSpeed(), fl::Vec2(0, 0));
+    // 960 x 640: both scales are 1.
+    EXPECT_FLOAT_EQ(gm->getScaleFactor(), 1);
+}
+
+TEST_F(GameSceneTest, TipMapShowsItsTipForThreeSecondsBeforePlay) {
+    select("cl", 1);
+    GameScene::create()->run();
+    int frame = 0;
+    while (frame < 600 && !(runningGameScene() && runningGameScene()->getChildByTag(GameScene::kTipTag))) {
+        step();
+        ++frame;
+    }
+    ASSERT_LT(frame, 600) << "the tip never showed";
+    step(178);
+    EXPECT_EQ(mapLayerOf(runningGameScene()), nullptr);
+    step(4);
+    ASSERT_NE(mapLayerOf(runningGameScene()), nullptr);
+    EXPECT_EQ(runningGameScene()->getChildByTag(GameScene::kTipTag), nullptr);
+}
+
+TEST_F(GameSceneTest, MapWithoutTipStartsAsSoonAsItsTexturesAreIn) {
+    select("md", 1);
+    GameScene::create()->run();
+    bool sawTip = false;
+    EXPECT_GT(stepUntilPlaying(200, &sawTip), 0);
+    EXPECT_FALSE(sawTip);
+}
+
+TEST_F(GameSceneTest, StartBuildsTheMapLayerAndStartsTheLevel) {
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    GameScene* scene = runningGameScene();
+    MapLayer* layer = mapLayerOf(scene);
+    GameManager* gm = GameManager::getInstance();
+    EXPECT_EQ(gm->getMapLayer(), layer);
+    EXPECT_EQ(layer->getLocalZOrder(), -1);
+    EXPECT_EQ(layer->getAnchorPoint(), fl::Vec2(0, 1));
+    EXPECT_EQ(layer->getOrigin(), fl::Vec2(-40, 640 + 40));
+    EXPECT_FLOAT_EQ(layer->getScale(), 1);
+    EXPECT_EQ(layer->getContentSize(), fl::Size(1200, 880));
+    // Ground, tile map, border, then the objects on top, which bombs and items join later.
+    ASSERT_EQ(layer->getChildrenCount(), 4u);
+    fl::Node* objects = layer->getChildren()[3];
+    EXPECT_EQ(gm->getMapTileLayer(), objects);
+    EXPECT_EQ(objects->getChildrenCount(), 2u + 6u);
+    EXPECT_EQ(layer->getChildren()[2]->getChildrenCount(), 5u + 5u + 4u + 4u);
+    EXPECT_EQ(gm->getMonsterCount(), 0);
+    EXPECT_EQ(gm->getPlayerItems().size(), 5u);
+    EXPECT_EQ(gm->getPlayerItems()[3].name, "power");
+    EXPECT_EQ(_audio->currentMusic(), "music/bg/music_game_md.mp3");
+    EXPECT_FALSE(gm->getIsGameOver());
+}
+
+TEST_F(GameSceneTest, BossLevelPlaysTheBossTune) {
+    select("bc_battle", 8);
+    writeAsset("map/map2308.tmx", tileMapText(15, 11));
+    writeAsset("res/map/map2308.sce", placementText({{"block", 3, 3}}));
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    EXPECT_EQ(_audio->currentMusic(), "music/bg/music_game_boss.mp3");
+}
+
+TEST_F(GameSceneTest, ClockCountsWholeSecondsOfPlay) {
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    EXPECT_EQ(GameManager::getInstance()->getBattleTime(), 0);
+    step(60 * 5 + 1);
+    EXPECT_EQ(GameManager::getInstance()->getBattleTime(), 5);
+}
+
+TEST_F(GameSceneTest, RetryStartsTheSameLevelAfreshInANewScene) {
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    GameScene* first = runningGameScene();
+    GameManager::getInstance()->setBombNum(4);
+    GameManager::getInstance()->setBombPower(3);
+    fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGameRetry);
+    EXPECT_EQ(first->getChildrenCount(), 0u);
+    step();
+    GameScene* second = runningGameScene();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->getMapName(), "1201");
+    EXPECT_EQ(GameManager::getInstance()->getBombNum(), 1);
+    EXPECT_EQ(GameManager::getInstance()->getBombPower(), 1);
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    // The old level's objects left the lists with it: only the new level's blockers are there.
+    EXPECT_EQ(MapUtil::getInstance()->getObstacles().size(), 1u + 6u);
+}
+
+TEST_F(GameSceneTest, NextLevelAfterTheLastStoryLevelOpensTheNextScene) {
+    select("cl", 12);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(400), 0);
+    fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGameNext);
+    step();
+    EXPECT_EQ(GameConfig::getInstance()->getSelectSceneName(), "md");
+    EXPECT_EQ(GameConfig::getInstance()->getSelectLevel(), 1);
+    ASSERT_NE(runningGameScene(), nullptr);
+    EXPECT_EQ(runningGameScene()->getMapName(), "1201");
+    EXPECT_EQ(GameManager::getInstance()->getPlayer(), nullptr);
+}
+
+TEST_F(GameSceneTest, LeavingTheSceneEmptiesTheMapBuilder) {
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    ASSERT_FALSE(MapUtil::getInstance()->getObstacles().empty());
+    fl::Director::getInstance()->replaceScene(fl::Scene::create());
+    step();
+    EXPECT_TRUE(MapUtil::getInstance()->getObstacles().empty());
+    EXPECT_TRUE(MapUtil::getInstance()->getBorders().empty());
+}
+
+}  // namespace
+}  // namespace gametest
