@@ -23,10 +23,23 @@ void heart(cairo_t* cr, double cx, double cy, double s) {
     cairo_fill(cr);
 }
 
-// Vertical health bar: heart cap on top, trough below it.
-constexpr int kHpW = 44, kHpH = 230, kHpTrough = 40;
+// Vertical health bar. The game top-aligns the fill with the background and
+// shows the fill's lower rows in proportion to the health, so the fill's
+// trough spans its whole picture and the heart hangs below it as a bulb.
+constexpr int kHpW = 44, kHpFillH = 180, kHpBgH = 220;
 
-void hpTroughPath(cairo_t* cr) { roundRectPath(cr, 9, kHpTrough, kHpW - 18, kHpH - kHpTrough - 6, 10); }
+void hpTroughPath(cairo_t* cr) { roundRectPath(cr, 10, 3, kHpW - 20, kHpFillH - 6, 10); }
+
+// The heads-up info strip hangs from the top of the screen; its counters are
+// written 40, 110 and 190 px from its left edge and from 270 px on, the scene
+// sign (96 px wide) stands about 390 to 490 px in, and the level and monster
+// count follow beyond it. The game centres the strip's node on the span of
+// those labels, so a wider strip only moves its left end further left: at 520
+// px it still starts on a 3:2 screen, and the two last labels stand on the map.
+constexpr int kInfoW = 520, kInfoH = 48;
+// The strip overlaps the top-left corner on narrow screens, so the portrait
+// keeps a clear band above its disc.
+constexpr int kPortraitW = 120, kPortraitTop = 46;
 
 void bossBarPath(cairo_t* cr, double w, double h) { roundRectPath(cr, 10, 9, w - 20, h - 18, (h - 18) / 2); }
 
@@ -52,51 +65,61 @@ void drawHud(AssetSink& sink) {
     for (int i = 0; i < 4; ++i) {
         std::string role = kRoles[i];
         Rgb c = hex(kRoleColours[i]);
-        addFrame(sink, kAtlasIngame, role + "_icon_big.png", 120, 120, [role, c](cairo_t* cr, double w, double h) {
-            disc(cr, w / 2, h / 2, w / 2 - 3, c, 5);
-            cairo_save(cr);
-            circlePath(cr, w / 2, h / 2, w / 2 - 8);
-            cairo_clip(cr);
-            circlePath(cr, w / 2, h / 2, w / 2 - 8);
-            setColor(cr, tint(c, 0.55));
-            cairo_fill(cr);
-            rolePortrait(cr, role, w / 2, h / 2 + 6, w * 0.86);
-            cairo_restore(cr);
-            circlePath(cr, w / 2, h / 2, w / 2 - 6);
-            setColor(cr, tint(c, -0.6));
-            cairo_set_line_width(cr, 4);
-            cairo_stroke(cr);
-        });
+        addFrame(sink, kAtlasIngame, role + "_icon_big.png", kPortraitW, kPortraitTop + kPortraitW,
+                 [role, c](cairo_t* cr, double w, double) {
+                     double cx = w / 2, cy = kPortraitTop + w / 2;
+                     disc(cr, cx, cy, w / 2 - 3, c, 5);
+                     cairo_save(cr);
+                     circlePath(cr, cx, cy, w / 2 - 8);
+                     cairo_clip(cr);
+                     circlePath(cr, cx, cy, w / 2 - 8);
+                     setColor(cr, tint(c, 0.55));
+                     cairo_fill(cr);
+                     rolePortrait(cr, role, cx, cy + 6, w * 0.86);
+                     cairo_restore(cr);
+                     circlePath(cr, cx, cy, w / 2 - 6);
+                     setColor(cr, tint(c, -0.6));
+                     cairo_set_line_width(cr, 4);
+                     cairo_stroke(cr);
+                 });
     }
-    addFrame(sink, kAtlasIngame, "hp_value_bg.png", kHpW, kHpH, [](cairo_t* cr, double w, double h) {
-        roundRectPath(cr, 3, 22, w - 6, h - 25, 14);
+    addFrame(sink, kAtlasIngame, "hp_value_bg.png", kHpW, kHpBgH, [](cairo_t* cr, double w, double) {
+        roundRectPath(cr, 4, 0, w - 8, kHpFillH + 14, 16);
         fillStroke(cr, hex(0x2e2436), hex(0x140e1a), 4);
         hpTroughPath(cr);
         setColor(cr, hex(0x120c16));
         cairo_fill(cr);
-        heart(cr, w / 2, 22, 40);
+        // Notches every tenth of the bar.
+        for (int i = 1; i < 10; ++i) {
+            double y = 3 + (kHpFillH - 6) * i / 10.0;
+            cairo_rectangle(cr, 4, y - 1, 5, 2);
+            cairo_rectangle(cr, w - 9, y - 1, 5, 2);
+        }
+        setColor(cr, hex(0xffffff), 0.3);
+        cairo_fill(cr);
+        heart(cr, w / 2, kHpFillH + 16, 40);
     });
-    // Same frame as the background so that the bar fills its trough only.
-    addFrame(sink, kAtlasIngame, "hp_value.png", kHpW, kHpH, [](cairo_t* cr, double, double) {
+    addFrame(sink, kAtlasIngame, "hp_value.png", kHpW, kHpFillH, [](cairo_t* cr, double, double) {
         hpTroughPath(cr);
         cairo_save(cr);
         cairo_clip_preserve(cr);
-        cairo_pattern_t* p = cairo_pattern_create_linear(9, 0, kHpW - 9, 0);
+        cairo_pattern_t* p = cairo_pattern_create_linear(10, 0, kHpW - 10, 0);
         cairo_pattern_add_color_stop_rgb(p, 0, 0.95, 0.25, 0.3);
         cairo_pattern_add_color_stop_rgb(p, 0.4, 1.0, 0.5, 0.5);
         cairo_pattern_add_color_stop_rgb(p, 1, 0.75, 0.1, 0.18);
         cairo_set_source(cr, p);
         cairo_fill(cr);
         cairo_pattern_destroy(p);
-        for (int y = kHpTrough + 24; y < kHpH - 8; y += 24) {
-            cairo_rectangle(cr, 9, y, kHpW - 18, 2);
-        }
-        setColor(cr, hex(0x7a0a18), 0.5);
+        cairo_rectangle(cr, 14, 0, 4, kHpFillH);
+        setColor(cr, hex(0xffffff), 0.35);
+        cairo_fill(cr);
+        for (int i = 1; i < 10; ++i) cairo_rectangle(cr, 10, 3 + (kHpFillH - 6) * i / 10.0 - 1, kHpW - 20, 2);
+        setColor(cr, hex(0x7a0a18), 0.45);
         cairo_fill(cr);
         cairo_restore(cr);
     });
-    addFrame(sink, kAtlasIngame, "role_info_bg.png", 460, 48, [](cairo_t* cr, double w, double h) {
-        // Hangs from the top edge: flat top, rounded bottom.
+    addFrame(sink, kAtlasIngame, "role_info_bg.png", kInfoW, kInfoH, [](cairo_t* cr, double w, double h) {
+        // Flat top (off the screen's edge), rounded bottom.
         cairo_move_to(cr, 2, -10);
         cairo_line_to(cr, w - 2, -10);
         cairo_line_to(cr, w - 2, h - 20);
@@ -107,12 +130,11 @@ void drawHud(AssetSink& sink) {
         cairo_rectangle(cr, 8, h - 12, w - 16, 3);
         setColor(cr, hex(0xffffff), 0.12);
         cairo_fill(cr);
-        // Icons sit left of the counters the game writes at x 40, 110, 190 and from 270 on.
         iconShoe(cr, 17, 20, 28);
         iconFlame(cr, 85, 20, 28);
         iconBomb(cr, 165, 21, 30);
         iconCoin(cr, 252, 20, 26);
-        for (double x : {60.0, 136.0, 216.0}) {
+        for (double x : {60.0, 136.0, 216.0, 376.0}) {
             cairo_rectangle(cr, x, 8, 2, h - 20);
             setColor(cr, hex(0xffffff), 0.15);
             cairo_fill(cr);
@@ -121,7 +143,7 @@ void drawHud(AssetSink& sink) {
     for (const char* scene : kScenes) {
         const ScenePalette& p = palette(scene);
         std::string sc = scene;
-        addFrame(sink, kAtlasLocaleGame, sc + "_main_sign.png", 104, 44, [&p, sc](cairo_t* cr, double w, double h) {
+        addFrame(sink, kAtlasLocaleGame, sc + "_main_sign.png", 96, 44, [&p, sc](cairo_t* cr, double w, double h) {
             roundRectPath(cr, 2, 2, w - 4, h - 4, 12);
             fillGradientStroke(cr, tint(p.base, 0.2), tint(p.base, -0.15), 0, h, p.dark, 3.5);
             sceneEmblem(cr, sc, 20, h / 2, 28);
@@ -130,7 +152,7 @@ void drawHud(AssetSink& sink) {
             st.outlineWidth = 3;
             st.outline = p.dark;
             st.maxWidth = w - 44;
-            text(cr, p.name, 64, h / 2, st);
+            text(cr, p.name, 60, h / 2, st);
         });
         addFrame(sink, kAtlasIngame, sc + "_boss_icon.png", 84, 84, [sc](cairo_t* cr, double w, double h) {
             disc(cr, w / 2, h / 2 + 4, w / 2 - 6, hex(0x6a2a3a), 4);

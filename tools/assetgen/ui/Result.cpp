@@ -308,32 +308,20 @@ void lostBackground(cairo_t* cr, double w, double h) {
     Rgb base = hex(0x7a6ab8), inner = hex(0xe6e0f4);
     panelBody(cr, 0, 36, w, h - 36, base, inner);
     At title = at(w, h, 0, 232);
-    ribbon(cr, title.x, title.y, 290, 62, hex(0x6a7a9a), "挑战失败", 38);
-    fizzledBomb(cr, w / 2 - 8, at(w, h, 0, 128).y, 104);
-    TextStyle hint;
-    hint.size = 21;
-    hint.outlineWidth = 0;
-    hint.fill = hex(0x4a3a7a);
-    hint.bold = true;
-    hint.maxWidth = w - 80;
-    text(cr, "花金币复活，接着闯关！", w / 2, at(w, h, 0, 72).y, hint);
+    ribbon(cr, title.x, title.y, 290, 62, hex(0x6a7a9a), "闯关失败", 38);
+    // Between the title and the revive button's top (y 70).
+    fizzledBomb(cr, w / 2 - 6, at(w, h, 0, 128).y, 118);
     // Price row under the revive button.
     At price = at(w, h, -30, -45);
     roundRectPath(cr, price.x - 66, price.y - 20, 170, 40, 20);
     setColor(cr, hex(0x4a3a7a), 0.22);
     cairo_fill(cr);
     iconCoin(cr, price.x - 40, price.y, 34);
-    // Balance row between exit and restart.
+    // Balance row between exit and restart, under the coin purchase button.
     At balance = at(w, h, -30, -200);
-    roundRectPath(cr, balance.x - 60, balance.y - 21, 176, 42, 21);
+    roundRectPath(cr, balance.x - 60, balance.y - 18, 176, 36, 18);
     fillStroke(cr, hex(0x3a2e5e), hex(0x241a40), 3);
-    iconCoin(cr, balance.x - 34, balance.y, 32);
-    TextStyle own;
-    own.size = 17;
-    own.outlineWidth = 2.5;
-    own.fill = hex(0xfff2c8);
-    own.outline = hex(0x241a40);
-    text(cr, "我的金币", balance.x + 28, balance.y - 38, own);
+    iconCoin(cr, balance.x - 34, balance.y, 30);
 }
 
 void pill(cairo_t* cr, double w, double h, Rgb c, void (*icon)(cairo_t*, double, double, double),
@@ -369,16 +357,25 @@ void rowButton(cairo_t* cr, double w, double h, Rgb c, const char* label,
 void unlockCard(cairo_t* cr, double w, double h, const std::string& scene, const std::string& headline,
                 const std::string& banner, Rgb frame, int badge) {
     Rgb ink = inkOutline();
+    // An oval glow with rays that fade out before its edge.
     cairo_save(cr);
-    circlePath(cr, w / 2, h * 0.52, h * 0.5);
-    cairo_clip(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h * 0.52, 10, w / 2, h * 0.52, h * 0.5);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.6, 0.9);
-    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.85, 0.4, 0);
+    cairo_translate(cr, w / 2, h / 2);
+    cairo_scale(cr, 1, h / w);
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 10, 0, 0, w / 2);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.96, 0.65, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, 1, 0.85, 0.4, 0.5);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.3, 0);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
-    rays(cr, w / 2, h * 0.52, h * 0.5, 16, 0.45);
+    cairo_push_group(cr);
+    rays(cr, 0, 0, w / 2, 20, 1);
+    cairo_pop_group_to_source(cr);
+    cairo_pattern_t* fade = cairo_pattern_create_radial(0, 0, 10, 0, 0, w / 2);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0.55);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0);
+    cairo_mask(cr, fade);
+    cairo_pattern_destroy(fade);
     cairo_restore(cr);
     double fx = w * 0.17, fy = h * 0.2, fw = w * 0.66, fh = h * 0.56;
     slab(cr, fx - 14, fy - 14, fw + 28, fh + 28, 30, frame, 5);
@@ -450,8 +447,9 @@ void drawResult(AssetSink& sink) {
     addFrame(sink, kAtlasLocaleResult, "story_lost_bg.png", kLostW, kLostH, lostBackground);
     addButton(sink, kAtlasLocaleResult, "revive_normal.png", "revive_press.png", "", 290, 100,
               [](cairo_t* cr, double w, double h) { pill(cr, w, h, hex(0x3fb04a), heartIcon, "复活", 44); });
-    addButton(sink, kAtlasLocaleResult, "shop_charge_btn_normal.png", "shop_charge_btn_press.png", "", 196, 76,
-              [](cairo_t* cr, double w, double h) { pill(cr, w, h, hex(0xf29a2e), iconCoin, "买金币", 28); });
+        // 66 high: it stands between the price row and the balance row.
+    addButton(sink, kAtlasLocaleResult, "shop_charge_btn_normal.png", "shop_charge_btn_press.png", "", 200, 66,
+              [](cairo_t* cr, double w, double h) { pill(cr, w, h, hex(0xf29a2e), iconCoin, "买金币", 26); });
 
     struct Row {
         const char* name;
@@ -481,11 +479,11 @@ void drawResult(AssetSink& sink) {
         Rgb battle = mix(palette(sc).base, hex(0xd8442e), 0.55);
         addFrame(sink, kAtlasLocaleResult, "unlock_" + sc + "_challenge.png", 560, 380,
                  [sc, battle](cairo_t* cr, double w, double h) {
-                     unlockCard(cr, w, h, sc, "挑战模式解锁!", std::string(palette(sc).name) + "挑战", battle, 1);
+                     unlockCard(cr, w, h, sc, "对战模式解锁!", std::string(palette(sc).name) + "对战", battle, 1);
                  });
         addFrame(sink, kAtlasLocaleResult, "unlock_" + sc + "_battle_challenge.png", 560, 380,
                  [sc](cairo_t* cr, double w, double h) {
-                     unlockCard(cr, w, h, sc, "挑战完成!", std::string(palette(sc).name) + "挑战", hex(0x7a5ad0), 2);
+                     unlockCard(cr, w, h, sc, "对战通关!", std::string(palette(sc).name) + "对战", hex(0x7a5ad0), 2);
                  });
     }
 }

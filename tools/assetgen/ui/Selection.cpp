@@ -103,7 +103,7 @@ void swordsIcon(cairo_t* cr, double cx, double cy, double s) {
     }
 }
 
-void modeButton(cairo_t* cr, double w, double h, Rgb c, const char* label, bool story) {
+void modeButton(cairo_t* cr, double w, double h, Rgb c, const char* label, const char* sub, bool story) {
     slab(cr, 3, 3, w - 6, h - 6, 36, c, 5);
     // Icon medallion at the left.
     disc(cr, h * 0.5, h * 0.5, h * 0.38, tint(c, 0.35), 5);
@@ -111,14 +111,24 @@ void modeButton(cairo_t* cr, double w, double h, Rgb c, const char* label, bool 
         bookIcon(cr, h * 0.5, h * 0.52, h * 0.55);
     else
         swordsIcon(cr, h * 0.5, h * 0.5, h * 0.62);
-    buttonLabel(cr, label, h + (w - h) / 2 - 10, h * 0.42, 52, w - h - 30);
-    TextStyle sub;
-    sub.size = 22;
-    sub.outlineWidth = 3;
-    sub.outline = tint(c, -0.6);
-    sub.fill = hex(0xfff6d8);
-    sub.maxWidth = w - h - 30;
-    text(cr, story ? "闯关冒险  解锁新世界" : "更快更多的怪物", h + (w - h) / 2 - 10, h * 0.7, sub);
+    double tx = h + (w - h) / 2 - 10;
+    buttonLabel(cr, label, tx, h * 0.4, 50, w - h - 24);
+    double sw, sh;
+    TextStyle st;
+    st.size = 24;
+    st.outlineWidth = 0;
+    st.fill = tint(c, -0.55);
+    measureText(cr, sub, st, &sw, &sh);
+    roundRectPath(cr, tx - sw / 2 - 14, h * 0.7 - 17, sw + 28, 34, 17);
+    setColor(cr, hex(0xfff6d8), 0.9);
+    cairo_fill(cr);
+    text(cr, sub, tx, h * 0.7, st);
+}
+
+// The battle button never opens: the battle stages unlock on the stage screen.
+void battleLock(cairo_t* cr, double, double h) {
+    disc(cr, h * 0.5 + 34, h * 0.5 + 34, 26, hex(0x4a4458), 3);
+    iconLock(cr, h * 0.5 + 34, h * 0.5 + 32, 38);
 }
 
 // Two bent arrows chasing each other; `turn` rotates the pair.
@@ -173,9 +183,10 @@ void drawSelection(AssetSink& sink) {
                   });
     }
     addButton(sink, kAtlasLocaleFront, "story_normal.png", "story_press.png", "", 380, 200,
-              [](cairo_t* cr, double w, double h) { modeButton(cr, w, h, hex(0x3fb04a), "故事模式", true); });
+              [](cairo_t* cr, double w, double h) { modeButton(cr, w, h, hex(0x3fb04a), "故事模式", "闯关冒险", true); });
     addButton(sink, kAtlasLocaleFront, "battle_normal.png", "battle_press.png", "battle_disable.png", 380, 200,
-              [](cairo_t* cr, double w, double h) { modeButton(cr, w, h, hex(0xd8442e), "对战模式", false); });
+              [](cairo_t* cr, double w, double h) { modeButton(cr, w, h, hex(0xd8442e), "对战模式", "怪物更多更快", false); },
+              battleLock);
     // Two halves of one frame, cut apart by the game into a two-step spin.
     addFrame(sink, kAtlasMedium2, "change_role.png", 160, 80, [](cairo_t* cr, double, double h) {
         swapArrows(cr, 40, h / 2, 72, 0);

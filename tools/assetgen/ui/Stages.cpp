@@ -85,12 +85,17 @@ void sceneVista(cairo_t* cr, const std::string& scene, double x, double y, doubl
     Rgb skyBot = scene == "md" ? hex(0x8a6ab8) : scene == "bc" ? hex(0xe4f7ff) : hex(0xd8f4c0);
     fillGradientStroke(cr, skyTop, skyBot, y, y + h, ink, 0);
     if (scene == "md") {
+        // A crescent: the moon with a bite taken out, so the sky shows through.
+        cairo_push_group(cr);
         circlePath(cr, x + w * 0.75, y + h * 0.28, h * 0.16);
         setColor(cr, hex(0xfff6c0));
         cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         circlePath(cr, x + w * 0.79, y + h * 0.24, h * 0.14);
-        setColor(cr, skyTop);
         cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
     } else {
         circlePath(cr, x + w * 0.78, y + h * 0.25, h * 0.13);
         fillStroke(cr, hex(0xffe066), hex(0xe89a18), 3);
@@ -258,7 +263,9 @@ void drawStages(AssetSink& sink) {
                     disc(cr, cw / 2, ch - 54, 22, hex(0x4a4458), 3);
                     iconLock(cr, cw / 2, ch - 56, 32);
                 });
-            for (int stars = 1; stars <= 3; ++stars)
+            // The game shows no picture for a rating of 0; the empty row is there for a
+            // stored rating it does not expect.
+            for (int stars = 0; stars <= 3; ++stars)
                 addFrame(sink, kAtlasSelectStage, base + "_star" + std::to_string(stars) + ".png", w, 50,
                          [stars, stage](cairo_t* cr, double cw, double ch) {
                              starRow(cr, cw, ch, stars, stage == 2);

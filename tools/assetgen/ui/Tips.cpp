@@ -96,7 +96,7 @@ void card(cairo_t* cr, double w, double h, const LevelInfo& info, const std::str
     const ScenePalette& p = palette(info.scene2);
     Rgb ink = hex(0x4a2e16);
     // Heading: the level's number and name, right of the board's tab.
-    std::string heading = std::string(info.battle ? "挑战 " : "") + "第" + std::to_string(info.level) + "关";
+    std::string heading = "第" + std::to_string(info.level) + "关";
     if (!name.empty()) heading += "  " + name;
     TextStyle head;
     head.size = 34;

@@ -158,11 +158,14 @@ void drawBackdrop(AssetSink& sink) {
             }
         }
     });
+    // The game adds the clouds onto everything below them (destination colour,
+    // one), title included, so they keep clear of where the title stands
+    // (x 252 to 748, below y 40 of this frame).
     addFrame(sink, kAtlasBg, "cloud.png", 960, 230, [](cairo_t* cr, double, double) {
         Rng rng(3);
-        const double xs[] = {90, 330, 560, 820};
-        const double ys[] = {70, 130, 60, 120};
-        const double ss[] = {170, 130, 200, 150};
+        const double xs[] = {96, 186, 868, 790};
+        const double ys[] = {96, 36, 104, 34};
+        const double ss[] = {160, 96, 150, 80};
         for (int i = 0; i < 4; ++i) puffs(cr, xs[i], ys[i], ss[i], rng);
     });
 }
