@@ -1,5 +1,6 @@
 #include "Music.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "Instruments.h"
@@ -11,6 +12,13 @@ namespace {
 // A chord on the four off-beats of a bar.
 std::string offbeats(const std::string& chord) {
     return rep(".:2 " + chord + ":2", 4);
+}
+
+// Bars (or halves) one after the other.
+std::string seq(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : " ") + p;
+    return out;
 }
 
 // One figure played on every beat of a bar.
@@ -71,26 +79,58 @@ Voice tomV() {
 }
 }  // namespace
 
-// F major, I-vi-IV-V twice; the closing C7 leans back into the opening F.
+// F major. A: F Dm Bb C | F Dm Gm C7; B: Bb C Am Dm | Gm C F C7. Each half
+// ends on C7, which leans into whatever starts on F or Bb.
 Stereo menuTheme() {
     Song s;
     s.bpm = 132;
-    s.steps = 128;
-    const std::string melody =
+    s.steps = 256;
+    const std::string melody = seq({
+        // A
         "c5:2 a4:2 c5:2 f5:4 e5:2 d5:2 c5:2 | d5:2 f5:2 a5:4 g5:2 f5:2 e5:2 d5:2 | "
         "d5:3 c5:1 bb4:2 d5:2 f5:4 d5:2 bb4:2 | c5:2 e5:2 g5:2 e5:2 c5:4 .:4 | "
         "c5:2 a4:2 c5:2 f5:4 g5:2 a5:2 c6:2 | a5:3 g5:1 f5:2 d5:2 a5:4 f5:2 d5:2 | "
-        "g5:2 bb5:2 a5:2 g5:2 f5:2 e5:2 d5:2 e5:2 | e5:2 g5:2 c6:4! bb5:2 g5:2 e5:2 g5:2";
-    const std::string chords = offbeats("f4+a4+c5") + " " + offbeats("d4+f4+a4") + " " +
-                               offbeats("d4+f4+bb4") + " " + offbeats("e4+g4+c5") + " " +
-                               offbeats("f4+a4+c5") + " " + offbeats("d4+f4+a4") + " " +
-                               offbeats("d4+g4+bb4") + " " + offbeats("e4+g4+bb4");
-    const std::string bassLine =
-        "f2:2 f3:2 c3:2 f3:2 f2:2 f3:2 c3:2 a2:2 | d2:2 d3:2 a2:2 d3:2 d2:2 d3:2 a2:2 f2:2 | "
-        "bb1:2 bb2:2 f2:2 bb2:2 bb1:2 bb2:2 f2:2 d2:2 | c2:2 c3:2 g2:2 c3:2 c2:2 c3:2 g2:2 e2:2 | "
-        "f2:2 f3:2 c3:2 f3:2 f2:2 f3:2 c3:2 a2:2 | d2:2 d3:2 a2:2 d3:2 d2:2 d3:2 a2:2 f2:2 | "
-        "g1:2 g2:2 d2:2 g2:2 g1:2 g2:2 d2:2 bb1:2 | c2:2 c3:2 g2:2 bb2:2 c3:2 bb2:2 g2:2 e2:2";
-    const std::string glock = ".:64 f6:8 e6:8 | d6:8 a6:8 | g6:8 f6:8 | e6:8 g6:8";
+        "g5:2 bb5:2 a5:2 g5:2 f5:2 e5:2 d5:2 e5:2 | e5:2 g5:2 c6:4! bb5:2 g5:2 e5:2 g5:2",
+        // B
+        "d5:4 f5:2 bb5:2 a5:4 f5:4 | g5:2 e5:2 c5:2 e5:2 g5:6 .:2 | "
+        "a5:2 g5:2 e5:2 c5:2 e5:4 a5:4 | f5:6 e5:2 d5:4 .:4 | "
+        "bb4:2 d5:2 g5:2 bb5:2 a5:2 g5:2 f5:2 d5:2 | e5:2 g5:2 c6:4 bb5:2 a5:2 g5:4 | "
+        "a5:4 c6:4 f6:4! c6:4 | bb5:2 a5:2 g5:2 e5:2 c5:2 d5:2 e5:2 g5:2",
+    });
+    const std::string f = "f4+a4+c5", dm = "d4+f4+a4", bb = "d4+f4+bb4", c = "e4+g4+c5", gm = "d4+g4+bb4",
+                      c7 = "e4+g4+bb4", am = "e4+a4+c5";
+    const std::string chords =
+        seq({offbeats(f), offbeats(dm), offbeats(bb), offbeats(c), offbeats(f), offbeats(dm), offbeats(gm),
+             offbeats(c7), offbeats(bb), offbeats(c), offbeats(am), offbeats(dm), offbeats(gm), offbeats(c),
+             offbeats(f), offbeats(c7)});
+    // Root, octave, fifth, octave twice, the last step walking to the next bar.
+    auto walk = [](const std::string& root, const std::string& fifth, const std::string& approach) {
+        const std::string oct = root.substr(0, root.size() - 1) + static_cast<char>(root.back() + 1);
+        return seq({root + ":2", oct + ":2", fifth + ":2", oct + ":2", root + ":2", oct + ":2", fifth + ":2",
+                    approach + ":2"});
+    };
+    const std::string bassLine = seq({
+        walk("f2", "c3", "a2"),
+        walk("d2", "a2", "f2"),
+        walk("bb1", "f2", "d2"),
+        walk("c2", "g2", "e2"),
+        walk("f2", "c3", "a2"),
+        walk("d2", "a2", "f2"),
+        walk("g1", "d2", "bb1"),
+        "c2:2 c3:2 g2:2 bb2:2 c3:2 bb2:2 g2:2 e2:2",
+        walk("bb1", "f2", "d2"),
+        walk("c2", "g2", "e2"),
+        walk("a1", "e2", "c2"),
+        walk("d2", "a2", "f2"),
+        walk("g1", "d2", "bb1"),
+        walk("c2", "g2", "e2"),
+        walk("f2", "c3", "a2"),
+        "c2:2 c3:2 g2:2 bb2:2 c3:2 bb2:2 g2:2 e2:2",
+    });
+    const std::string glock = seq({
+        ".:64 f6:8 e6:8 | d6:8 a6:8 | g6:8 f6:8 | e6:8 g6:8",
+        "f6:8 d6:8 | g6:8 e6:8 | e6:8 c6:8 | f6:8 a6:8 | d6:8 bb5:8 | e6:8 g6:8 | f6:8 a6:8 | g6:8 e6:8",
+    });
     s.tracks = {
         notes(leadV(Wave::Square, 0.25, 2800.0), melody, 0.5f, 0.1f, 0.25f, 0.8),
         notes(pluckV(0.55, 0.5), chords, 0.4f, -0.35f, 0.3f, 0.6),
@@ -103,29 +143,39 @@ Stereo menuTheme() {
     return renderLoop(s);
 }
 
-// D mixolydian over D C G D | D C G A; the closing A resolves into the opening D.
+// D mixolydian. A: D C G D | D C G A; B: Bm G D A | Bm G C A. Each half
+// closes on A, the dominant of the D that opens A and the neighbour of B's Bm.
 Stereo jungleTheme() {
     Song s;
     s.bpm = 124;
-    s.steps = 128;
-    const std::string melody =
-        "d5:1 .:1 a4:1 d5:1 f#5:2 e5:1 d5:1 a4:2 d5:2 e5:2 f#5:2 | e5:1 .:1 c5:1 e5:1 g5:2 f#5:1 e5:1 c5:2 "
-        "e5:2 g5:2 e5:2 | "
+    s.steps = 256;
+    const std::string melody = seq({
+        // A
+        "d5:1 .:1 a4:1 d5:1 f#5:2 e5:1 d5:1 a4:2 d5:2 e5:2 f#5:2 | "
+        "e5:1 .:1 c5:1 e5:1 g5:2 f#5:1 e5:1 c5:2 e5:2 g5:2 e5:2 | "
         "d5:2 g5:2 b5:2 a5:1 g5:1 d5:2 b4:2 d5:2 g5:2 | a5:3 f#5:1 d5:2 a4:2 d5:4 .:4 | "
-        "d5:1 .:1 a4:1 d5:1 f#5:2 a5:2 b5:1 a5:1 f#5:2 e5:2 d5:2 | g5:2 e5:1 g5:1 c6:2 b5:1 a5:1 g5:2 e5:2 "
-        "c5:2 e5:2 | "
-        "b5:2 a5:2 g5:2 d5:2 b4:2 d5:2 g5:2 a5:2 | c#6:2 b5:1 a5:1 e5:2 c#5:2 e5:2 a5:2 g5:2 e5:2";
-    const std::string d = "d4+f#4+a4", c = "c4+e4+g4", g = "b3+d4+g4", a = "a3+c#4+e4";
-    const std::string chords = offbeats(d) + " " + offbeats(c) + " " + offbeats(g) + " " + offbeats(d) + " " +
-                               offbeats(d) + " " + offbeats(c) + " " + offbeats(g) + " " + offbeats(a);
+        "d5:1 .:1 a4:1 d5:1 f#5:2 a5:2 b5:1 a5:1 f#5:2 e5:2 d5:2 | "
+        "g5:2 e5:1 g5:1 c6:2 b5:1 a5:1 g5:2 e5:2 c5:2 e5:2 | "
+        "b5:2 a5:2 g5:2 d5:2 b4:2 d5:2 g5:2 a5:2 | c#6:2 b5:1 a5:1 e5:2 c#5:2 e5:2 a5:2 g5:2 e5:2",
+        // B
+        "f#5:2 b5:2 a5:1 f#5:1 d5:2 f#5:2 b4:2 d5:2 f#5:2 | g5:3 d5:1 b4:2 d5:2 g5:2 b5:2 a5:2 g5:2 | "
+        "f#5:2 a5:2 d6:4 c#6:2 a5:2 f#5:2 e5:2 | e5:2 c#5:2 e5:2 a5:2 e5:4 .:4 | "
+        "d5:1 .:1 f#5:1 b5:1 d6:2 b5:2 a5:2 f#5:2 d5:2 f#5:2 | g5:2 b5:2 d6:2 b5:2 g5:2 d5:2 g5:4 | "
+        "e5:2 g5:2 c6:2 g5:2 e6:4 d6:2 c6:2 | c#6:4 b5:2 a5:2 g5:2 e5:2 c#5:2 e5:2",
+    });
+    const std::string d = "d4+f#4+a4", c = "c4+e4+g4", g = "b3+d4+g4", a = "a3+c#4+e4", bm = "b3+d4+f#4";
+    const std::string chords =
+        seq({offbeats(d), offbeats(c), offbeats(g), offbeats(d), offbeats(d), offbeats(c), offbeats(g),
+             offbeats(a), offbeats(bm), offbeats(g), offbeats(d), offbeats(a), offbeats(bm), offbeats(g),
+             offbeats(c), offbeats(a)});
     auto groove = [](const std::string& root, const std::string& fifth, const std::string& octave) {
         return root + ":3 " + root + ":1 .:2 " + fifth + ":2 " + root + ":3 " + root + ":1 " + octave +
                ":2 " + fifth + ":2";
     };
     const std::string bd = groove("d2", "a2", "d3"), bc = groove("c2", "g2", "c3"),
-                      bg = groove("g2", "d3", "g3"), ba = groove("a2", "e3", "a3");
-    const std::string bassLine =
-        bd + " " + bc + " " + bg + " " + bd + " " + bd + " " + bc + " " + bg + " " + ba;
+                      bg = groove("g2", "d3", "g3"), ba = groove("a2", "e3", "a3"),
+                      bb = groove("b1", "f#2", "b2");
+    const std::string bassLine = seq({bd, bc, bg, bd, bd, bc, bg, ba, bb, bg, bd, ba, bb, bg, bc, ba});
     s.tracks = {
         notes(marimbaV(), melody, 0.6f, 0.15f, 0.2f, 0.9),
         notes(marimbaV(), chords, 0.3f, -0.25f, 0.15f, 0.9),
@@ -139,22 +189,39 @@ Stereo jungleTheme() {
     return renderLoop(s);
 }
 
-// A harmonic minor, Am F Dm E twice; E is the dominant that leads back to Am.
+// A harmonic minor. A: Am F Dm E twice; B: Dm Am Dm E | F G C E. Every
+// half ends on E, the dominant that leads back to Am or on to Dm.
 Stereo graveyardTheme() {
     Song s;
     s.bpm = 122;
-    s.steps = 128;
+    s.steps = 256;
     s.room = 0.84;
-    const std::string melody =
-        "e5:4 a5:4 c6:2 b5:2 a5:4 | c6:3 b5:1 a5:4 f5:4 a5:4 | d5:4 f5:2 a5:2 d6:4 c6:2 a5:2 | b5:4 g#5:4 "
-        "e5:4 .:4 | "
+    const std::string melody = seq({
+        // A
+        "e5:4 a5:4 c6:2 b5:2 a5:4 | c6:3 b5:1 a5:4 f5:4 a5:4 | d5:4 f5:2 a5:2 d6:4 c6:2 a5:2 | "
+        "b5:4 g#5:4 e5:4 .:4 | "
         "a5:2 b5:2 c6:4 e6:4 d6:2 c6:2 | a5:4 c6:2 a5:2 f5:6 .:2 | f5:2 e5:2 d5:2 f5:2 a5:4 d6:4 | "
-        "c6:2 b5:2 g#5:2 b5:2 e5:4 g#5:4";
-    const std::string chords = rep("a3+c4+e4:16 a3+c4+f4:16 a3+d4+f4:16 g#3+b3+e4:16", 2);
-    const std::string bassLine =
-        rep("a2:2 a3:2 e3:2 a3:2 a2:2 a3:2 e3:2 c3:2 | f2:2 f3:2 c3:2 f3:2 f2:2 f3:2 c3:2 a2:2 | "
-            "d2:2 d3:2 a2:2 d3:2 d2:2 d3:2 a2:2 f2:2 | e2:2 e3:2 b2:2 e3:2 e2:2 e3:2 g#2:2 b2:2",
-            2);
+        "c6:2 b5:2 g#5:2 b5:2 e5:4 g#5:4",
+        // B
+        "f5:4 a5:4 d6:6 c6:2 | c6:4 b5:2 a5:2 e5:8 | d5:2 f5:2 a5:4 f6:4 e6:2 d6:2 | "
+        "e6:4 d6:2 c6:2 b5:4 g#5:4 | "
+        "a5:2 c6:2 f6:4 e6:2 c6:2 a5:4 | b5:2 d6:2 g6:4 f6:2 d6:2 b5:4 | c6:4 e6:4 g6:4 e6:4 | "
+        "f6:2 e6:2 d6:2 c6:2 b5:4 g#5:4",
+    });
+    const std::string chords = seq({
+        rep("a3+c4+e4:16 a3+c4+f4:16 a3+d4+f4:16 g#3+b3+e4:16", 2),
+        "a3+d4+f4:16 a3+c4+e4:16 a3+d4+f4:16 g#3+b3+e4:16 a3+c4+f4:16 g3+b3+d4:16 g3+c4+e4:16 g#3+b3+e4:16",
+    });
+    // Root, octave, fifth, octave, root, octave, fifth and a step to the next bar.
+    auto bar = [](const std::string& lo, const std::string& hi, const std::string& fifth,
+                  const std::string& step) {
+        return seq(
+            {lo + ":2", hi + ":2", fifth + ":2", hi + ":2", lo + ":2", hi + ":2", fifth + ":2", step + ":2"});
+    };
+    const std::string am = bar("a2", "a3", "e3", "c3"), f = bar("f2", "f3", "c3", "a2"),
+                      dm = bar("d2", "d3", "a2", "f2"), e = "e2:2 e3:2 b2:2 e3:2 e2:2 e3:2 g#2:2 b2:2",
+                      g = bar("g2", "g3", "d3", "b2"), c = bar("c2", "c3", "g2", "e2");
+    const std::string bassLine = seq({am, f, dm, e, am, f, dm, e, dm, am, dm, e, f, g, c, e});
     s.tracks = {
         notes(bellV(1.41, 2.2, 0.9), melody, 0.45f, 0.15f, 0.45f, 0.9),
         notes(organV(), chords, 0.32f, -0.2f, 0.35f, 0.97),
@@ -166,28 +233,39 @@ Stereo graveyardTheme() {
     return renderLoop(s);
 }
 
-// E major, E C#m A B | E G#m A B; B7 turns back home to E.
+// E major. A: E C#m A B | E G#m A B; B: A B G#m C#m | F#m G#m A B. Both
+// halves end on B, which turns home to E and also sets off B's A.
 Stereo glacierTheme() {
     Song s;
     s.bpm = 128;
-    s.steps = 128;
+    s.steps = 256;
     s.room = 0.86;
     s.damp = 0.2;
     const std::string e = "e5:2 b5:2 g#5:2 d#6:2 e6:2 b5:2 g#5:2 b5:2",
                       cs = "c#5:2 g#5:2 e5:2 b5:2 c#6:2 g#5:2 e5:2 g#5:2",
                       a = "a4:2 e5:2 c#5:2 g#5:2 a5:2 e5:2 c#5:2 e5:2",
                       b = "b4:2 f#5:2 d#5:2 a5:2 b5:2 f#5:2 d#5:2 f#5:2",
-                      gs = "g#4:2 d#5:2 b4:2 f#5:2 g#5:2 d#5:2 b4:2 d#5:2";
-    const std::string arps = e + " " + cs + " " + a + " " + b + " " + e + " " + gs + " " + a + " " + b;
+                      gs = "g#4:2 d#5:2 b4:2 f#5:2 g#5:2 d#5:2 b4:2 d#5:2",
+                      fs = "f#4:2 c#5:2 a4:2 e5:2 f#5:2 c#5:2 a4:2 c#5:2";
+    const std::string arps = seq({e, cs, a, b, e, gs, a, b, a, b, gs, cs, fs, gs, a, b});
     const std::string pads =
         "e3+b3+d#4+g#4:16 c#3+g#3+b3+e4:16 a3+c#4+e4+g#4:16 b3+d#4+f#4+a4:16 "
-        "e3+b3+d#4+g#4:16 g#3+b3+d#4+f#4:16 a3+c#4+e4+g#4:16 b3+d#4+f#4+a4:16";
-    const std::string melody =
+        "e3+b3+d#4+g#4:16 g#3+b3+d#4+f#4:16 a3+c#4+e4+g#4:16 b3+d#4+f#4+a4:16 "
+        "a3+c#4+e4+g#4:16 b3+d#4+f#4+a4:16 g#3+b3+d#4+f#4:16 c#3+g#3+b3+e4:16 "
+        "f#3+a3+c#4+e4:16 g#3+b3+d#4+f#4:16 a3+c#4+e4+g#4:16 b3+d#4+f#4+a4:16";
+    const std::string melody = seq({
+        // A
         "g#6:8 f#6:4 e6:4 | e6:8 d#6:4 c#6:4 | c#6:12 b5:4 | d#6:8 f#6:8 | g#6:8 b6:4 g#6:4 | f#6:8 d#6:8 | "
-        "e6:4 c#6:4 e6:4 a6:4 | f#6:12 d#6:4";
+        "e6:4 c#6:4 e6:4 a6:4 | f#6:12 d#6:4",
+        // B
+        "e6:4 c#6:4 a5:8 | b5:4 d#6:4 f#6:8 | g#6:8 f#6:4 d#6:4 | e6:12 .:4 | c#6:4 e6:4 a6:8 | "
+        "g#6:4 f#6:4 d#6:8 | e6:4 f#6:4 g#6:4 a6:4 | b6:8 a6:4 f#6:4",
+    });
     const std::string bassLine =
         "e2:8 .:2 e2:2 b1:4 | c#2:8 .:2 c#2:2 g#1:4 | a1:8 .:2 a1:2 e2:4 | b1:8 .:2 b1:2 f#2:4 | "
-        "e2:8 .:2 e2:2 b1:4 | g#1:8 .:2 g#1:2 d#2:4 | a1:8 .:2 a1:2 e2:4 | b1:8 .:2 b1:2 f#2:4";
+        "e2:8 .:2 e2:2 b1:4 | g#1:8 .:2 g#1:2 d#2:4 | a1:8 .:2 a1:2 e2:4 | b1:8 .:2 b1:2 f#2:4 | "
+        "a1:8 .:2 a1:2 e2:4 | b1:8 .:2 b1:2 f#2:4 | g#1:8 .:2 g#1:2 d#2:4 | c#2:8 .:2 c#2:2 g#1:4 | "
+        "f#1:8 .:2 f#1:2 c#2:4 | g#1:8 .:2 g#1:2 d#2:4 | a1:8 .:2 a1:2 e2:4 | b1:8 .:2 b1:2 f#2:4";
     s.tracks = {
         notes(bellV(3.5, 1.1, 0.6), arps, 0.38f, 0.25f, 0.5f, 0.9),
         notes(padV(1800.0), pads, 0.33f, -0.15f, 0.45f, 0.98),
@@ -200,37 +278,44 @@ Stereo glacierTheme() {
     return renderLoop(s);
 }
 
-// D minor with a Phrygian Eb and a chromatic G#; the closing A pulls back to D.
+// D minor with a Phrygian Eb and a chromatic G#. A: Dm Dm Bb A | Dm Eb C A;
+// B climbs: Gm Eb Bb A | Gm Eb A A. The closing A pulls back to D.
 Stereo bossTheme() {
     Song s;
     s.bpm = 156;
-    s.steps = 128;
+    s.steps = 256;
     s.room = 0.7;
-    const std::string melody =
+    const std::string melody = seq({
+        // A
         "d5:2 .:1 d5:1 f5:2 a5:2 g#5:2 a5:2 .:2 d6:2! | c6:2 a5:2 f5:2 e5:2 d5:4 a4:4 | "
         "bb4:2 d5:2 f5:2 bb5:4 a5:2 f5:2 d5:2 | e5:2 c#5:2 e5:2 a5:4 g5:2 f5:2 e5:2 | "
         "d5:2 .:1 d5:1 f5:2 a5:2 d6:4! c6:2 a5:2 | bb5:2 g5:2 eb5:2 g5:2 bb5:4 c6:2 bb5:2 | "
-        "a5:2 g5:2 e5:2 g5:2 c6:4 bb5:2 a5:2 | a5:4 g5:2 f5:2 e5:2 c#5:2 e5:2 c#5:2";
+        "a5:2 g5:2 e5:2 g5:2 c6:4 bb5:2 a5:2 | a5:4 g5:2 f5:2 e5:2 c#5:2 e5:2 c#5:2",
+        // B
+        "g5:2 bb5:2 d6:2 bb5:2 g5:2 d5:2 g5:4 | eb5:2 g5:2 bb5:2 g5:2 eb6:4! d6:2 bb5:2 | "
+        "d6:2 c6:2 bb5:2 f5:2 d5:4 f5:4 | e5:2 a5:2 c#6:2 e6:2 c#6:4 a5:4 | "
+        "bb5:1 a5:1 g5:2 d5:2 g5:2 bb5:2 d6:2 g6:4! | f6:2 eb6:2 d6:2 bb5:2 g5:2 bb5:2 eb6:4 | "
+        "c#6:2 e6:2 a6:4! g6:2 f6:2 e6:2 c#6:2 | a5:2 .:2 a5:2 .:2 a5:1 a5:1 a5:1 a5:1 c#6:2 e6:2",
+    });
     auto drive = [](const std::string& lo, const std::string& hi, const std::string& step) {
         return lo + ":2 " + lo + ":2 " + hi + ":2 " + lo + ":2 " + lo + ":2 " + hi + ":2 " + step + ":2 " +
                hi + ":2";
     };
     const std::string dm = drive("d2", "d3", "c3"), bb = drive("bb1", "bb2", "a2"),
                       aa = drive("a1", "a2", "g2"), eb = drive("eb2", "eb3", "d3"),
-                      cc = drive("c2", "c3", "bb2");
-    const std::string bassLine =
-        dm + " " + dm + " " + bb + " " + aa + " " + dm + " " + eb + " " + cc + " " + aa;
+                      cc = drive("c2", "c3", "bb2"), gm = drive("g1", "g2", "f2");
+    const std::string bassLine = seq({dm, dm, bb, aa, dm, eb, cc, aa, gm, eb, bb, aa, gm, eb, aa, aa});
     const std::string od = everyBeat("d4 a4 d5 a4"), obb = everyBeat("bb3 f4 bb4 f4"),
                       oa = everyBeat("a3 e4 a4 e4"), oeb = everyBeat("eb4 bb4 eb5 bb4"),
-                      oc = everyBeat("c4 g4 c5 g4");
-    const std::string ostinato =
-        od + " " + od + " " + obb + " " + oa + " " + od + " " + oeb + " " + oc + " " + oa;
+                      oc = everyBeat("c4 g4 c5 g4"), og = everyBeat("g3 d4 g4 d4");
+    const std::string ostinato = seq({od, od, obb, oa, od, oeb, oc, oa, og, oeb, obb, oa, og, oeb, oa, oa});
+    const std::string pads = seq({"d3+a3:32 d3+f3:16 c#3+e3:16 d3+a3:16 eb3+g3:16 e3+g3:16 c#3+e3:16",
+                                  "g3+bb3:16 eb3+g3:16 d3+f3:16 c#3+e3:16 g3+bb3:16 eb3+g3:16 c#3+e3:32"});
     s.tracks = {
         notes(leadV(Wave::Square, 0.5, 2400.0), melody, 0.42f, 0.1f, 0.2f, 0.85),
         notes(pluckV(0.6, 0.3), ostinato, 0.22f, -0.35f, 0.15f, 0.8),
         notes(bassV(480.0), bassLine, 0.8f, 0.0f, 0.0f, 0.6),
-        notes(padV(900.0), "d3+a3:32 d3+f3:16 c#3+e3:16 d3+a3:16 eb3+g3:16 e3+g3:16 c#3+e3:16", 0.2f, 0.0f,
-              0.3f, 0.98),
+        notes(padV(900.0), pads, 0.2f, 0.0f, 0.3f, 0.98),
         notes(tomV(), ".:120 d3:2 c3:2 a2:2 f2:2", 0.6f, -0.2f, 0.2f, 1.0),
         hits(kickV(), "x...x...x...x...", 0.85f),
         hits(snareV(), "....x.......x...", 0.5f, 0.05f, 0.15f),
