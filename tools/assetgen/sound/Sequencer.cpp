@@ -42,7 +42,11 @@ std::vector<Event> parseNotes(const std::string& score, int& length) {
         int len = 1;
         const size_t colon = word.find(':');
         if (colon != std::string::npos) {
-            len = std::atoi(word.c_str() + colon + 1);
+            const std::string digits = word.substr(colon + 1);
+            len = digits.size() >= 1 && digits.size() <= 3 &&
+                          digits.find_first_not_of("0123456789") == std::string::npos
+                      ? std::stoi(digits)
+                      : 0;
             if (len <= 0) throw std::invalid_argument("bad length in '" + word + "' in: " + score);
             word.resize(colon);
         }
