@@ -382,6 +382,10 @@ void WelcomeScene::_back(fl::Ref*) {
 // Until these screens exist each one is in place at once: its status is on
 // the stack, the shield is off and a hide runs its callback after its time.
 
+void WelcomeScene::_shrinkAway(float duration, std::function<void()> callback) {
+    if (callback) _delayCall(duration, std::move(callback));
+}
+
 void WelcomeScene::_showRoles() {
     _setNavStatus(NavStatus::Roles);
     fl::logInfo("%s", "invoke show roles");
@@ -398,7 +402,7 @@ void WelcomeScene::_showGameMode() {
 }
 
 void WelcomeScene::_hideGameMode(float duration, std::function<void()> callback) {
-    if (callback) _delayCall(duration, std::move(callback));
+    _shrinkAway(duration, std::move(callback));
 }
 
 void WelcomeScene::_showStages() {
@@ -407,7 +411,7 @@ void WelcomeScene::_showStages() {
 }
 
 void WelcomeScene::_hideStages(float duration, std::function<void()> callback) {
-    _hideGameMode(duration, std::move(callback));
+    _shrinkAway(duration, std::move(callback));
 }
 
 void WelcomeScene::_showLevelSelect() {
@@ -416,7 +420,7 @@ void WelcomeScene::_showLevelSelect() {
 }
 
 void WelcomeScene::_hideLevelSelect(float duration, std::function<void()> callback) {
-    _hideGameMode(duration, std::move(callback));
+    _shrinkAway(duration, std::move(callback));
 }
 
 void WelcomeScene::_showStore(fl::Ref*) {

@@ -100,5 +100,8 @@ protected:
     float _menuItemY = 0;
 
 private:
+    /// What the game-mode, stage and level screens share to leave: `callback` after `duration`.
+    void _shrinkAway(float duration, std::function<void()> callback);
+
     bool _shieldOn = false;
 };
