@@ -30,12 +30,12 @@ bool CellAnimation::init(std::string id, int width, int height, int frameNum, fl
 
 MapCell* MapCell::create(std::string cellName, std::string fileName, std::string groupId, int cellType,
                          float anchorX, float anchorY) {
-    return fl::createAutoreleased<MapCell>(std::move(cellName), std::move(fileName), std::move(groupId), cellType,
-                                           anchorX, anchorY);
+    return fl::createAutoreleased<MapCell>(std::move(cellName), std::move(fileName), std::move(groupId),
+                                           cellType, anchorX, anchorY);
 }
 
-bool MapCell::init(std::string cellName, std::string fileName, std::string groupId, int cellType, float anchorX,
-                   float anchorY) {
+bool MapCell::init(std::string cellName, std::string fileName, std::string groupId, int cellType,
+                   float anchorX, float anchorY) {
     _cellName = std::move(cellName);
     _fileName = std::move(fileName);
     _groupId = std::move(groupId);

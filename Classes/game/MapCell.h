@@ -41,7 +41,8 @@ class CellAnimation : public fl::Ref {
 public:
     static CellAnimation* create(std::string id, int width, int height, int frameNum, float frameTime,
                                  float offsetX, float offsetY);
-    bool init(std::string id, int width, int height, int frameNum, float frameTime, float offsetX, float offsetY);
+    bool init(std::string id, int width, int height, int frameNum, float frameTime, float offsetX,
+              float offsetY);
 
     virtual std::string getID() const { return _id; }
     virtual void setID(std::string id) { _id = std::move(id); }

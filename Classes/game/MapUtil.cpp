@@ -28,8 +28,8 @@ constexpr const char* kMapTxtFile = "res/map.txt";
 constexpr size_t kMaxDataFileBytes = 16u * 1024u * 1024u;
 
 // A text attribute; a required one that is missing reads as "" with a log line.
-std::string textAttribute(const tinyxml2::XMLElement* e, const char* name, bool required, const std::string& source,
-                          const char* what, size_t index) {
+std::string textAttribute(const tinyxml2::XMLElement* e, const char* name, bool required,
+                          const std::string& source, const char* what, size_t index) {
     const char* v = e->Attribute(name);
     if (v) return v;
     if (required) fl::logWarn("%s: %s %zu has no \"%s\"; read as empty", source.c_str(), what, index, name);
@@ -46,8 +46,8 @@ int intAttribute(const tinyxml2::XMLElement* e, const char* name, const std::str
     return value;
 }
 
-float floatAttribute(const tinyxml2::XMLElement* e, const char* name, const std::string& source, const char* what,
-                     size_t index) {
+float floatAttribute(const tinyxml2::XMLElement* e, const char* name, const std::string& source,
+                     const char* what, size_t index) {
     float value = 0;
     if (e->QueryFloatAttribute(name, &value) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE) {
         fl::logWarn("%s: %s %zu: \"%s\" is not a number; read as 0", source.c_str(), what, index, name);
@@ -59,14 +59,14 @@ float floatAttribute(const tinyxml2::XMLElement* e, const char* name, const std:
 CellAnimationList readAnimations(const tinyxml2::XMLElement* list, const std::string& source, size_t entry) {
     CellAnimationList animations;
     for (const auto* a = list->FirstChildElement("Animation"); a; a = a->NextSiblingElement()) {
-        CellAnimation* animation = CellAnimation::create(
-            textAttribute(a, "ID", true, source, "animation of entry", entry),
-            intAttribute(a, "Width", source, "animation of entry", entry),
-            intAttribute(a, "Height", source, "animation of entry", entry),
-            intAttribute(a, "FrameNum", source, "animation of entry", entry),
-            floatAttribute(a, "FrameTime", source, "animation of entry", entry),
-            floatAttribute(a, "OffsetX", source, "animation of entry", entry),
-            floatAttribute(a, "OffsetY", source, "animation of entry", entry));
+        CellAnimation* animation =
+            CellAnimation::create(textAttribute(a, "ID", true, source, "animation of entry", entry),
+                                  intAttribute(a, "Width", source, "animation of entry", entry),
+                                  intAttribute(a, "Height", source, "animation of entry", entry),
+                                  intAttribute(a, "FrameNum", source, "animation of entry", entry),
+                                  floatAttribute(a, "FrameTime", source, "animation of entry", entry),
+                                  floatAttribute(a, "OffsetX", source, "animation of entry", entry),
+                                  floatAttribute(a, "OffsetY", source, "animation of entry", entry));
         animations.emplace_back(animation);
     }
     return animations;
@@ -75,8 +75,9 @@ CellAnimationList readAnimations(const tinyxml2::XMLElement* list, const std::st
 CellArgList readArgs(const tinyxml2::XMLElement* list, const std::string& source, size_t entry) {
     CellArgList args;
     for (const auto* a = list->FirstChildElement("Arg"); a; a = a->NextSiblingElement()) {
-        args.emplace_back(CellArg::create(textAttribute(a, "Type", true, source, "argument of entry", entry),
-                                          textAttribute(a, "DefaultValue", false, source, "argument of entry", entry)));
+        args.emplace_back(
+            CellArg::create(textAttribute(a, "Type", true, source, "argument of entry", entry),
+                            textAttribute(a, "DefaultValue", false, source, "argument of entry", entry)));
     }
     return args;
 }
@@ -154,14 +155,20 @@ MapCellVector MapUtil::parseMapCells(const std::string& xml, const std::string& 
     size_t index = 0;
     for (const auto* e = root->FirstChildElement("MapCellSprite"); e; e = e->NextSiblingElement()) {
         ++index;
-        MapCell* cell = MapCell::create(
-            textAttribute(e, "Name", true, source, "entry", index), textAttribute(e, "FileName", true, source, "entry", index),
-            textAttribute(e, "GroupID", true, source, "entry", index), intAttribute(e, "Type", source, "entry", index),
-            floatAttribute(e, "AnchorX", source, "entry", index), floatAttribute(e, "AnchorY", source, "entry", index));
+        MapCell* cell = MapCell::create(textAttribute(e, "Name", true, source, "entry", index),
+                                        textAttribute(e, "FileName", true, source, "entry", index),
+                                        textAttribute(e, "GroupID", true, source, "entry", index),
+                                        intAttribute(e, "Type", source, "entry", index),
+                                        floatAttribute(e, "AnchorX", source, "entry", index),
+                                        floatAttribute(e, "AnchorY", source, "entry", index));
         const auto* animations = e->FirstChildElement("Animations");
         const auto* args = e->FirstChildElement("Args");
-        if (!animations) fl::logWarn("%s: entry %zu (%s) has no <Animations>", source.c_str(), index, cell->getCellName().c_str());
-        if (!args) fl::logWarn("%s: entry %zu (%s) has no <Args>", source.c_str(), index, cell->getCellName().c_str());
+        if (!animations)
+            fl::logWarn("%s: entry %zu (%s) has no <Animations>", source.c_str(), index,
+                        cell->getCellName().c_str());
+        if (!args)
+            fl::logWarn("%s: entry %zu (%s) has no <Args>", source.c_str(), index,
+                        cell->getCellName().c_str());
         cell->setArgs(args ? readArgs(args, source, index) : CellArgList());
         cell->setAnimations(animations ? readAnimations(animations, source, index) : CellAnimationList());
         cells.emplace_back(cell);
@@ -186,12 +193,13 @@ void MapUtil::getMonsterInfos() {
     }
 }
 
-bool MapUtil::parseMonsterInfos(const std::string& json, const std::string& source, MonsterPropertyVector* out) {
+bool MapUtil::parseMonsterInfos(const std::string& json, const std::string& source,
+                                MonsterPropertyVector* out) {
     rapidjson::Document doc;
     doc.Parse(json.data(), json.size());
     if (doc.HasParseError()) {
-        fl::logError("%s: not valid JSON: %s at byte %zu", source.c_str(), rapidjson::GetParseError_En(doc.GetParseError()),
-                     doc.GetErrorOffset());
+        fl::logError("%s: not valid JSON: %s at byte %zu", source.c_str(),
+                     rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
         return false;
     }
     if (!doc.IsObject() || !doc.HasMember("monsters") || !doc["monsters"].IsArray()) {
@@ -199,11 +207,16 @@ bool MapUtil::parseMonsterInfos(const std::string& json, const std::string& sour
         return false;
     }
     static const IntField kInts[] = {
-        {"id", &MonsterProperty::setID},           {"hp", &MonsterProperty::setHP},
-        {"wudi", &MonsterProperty::setWuDi},       {"attack", &MonsterProperty::setPower},
-        {"shiye", &MonsterProperty::setShiYe},     {"zhuizong", &MonsterProperty::setZhuiZong},
-        {"width", &MonsterProperty::setWidth},     {"height", &MonsterProperty::setHeight},
-        {"foot_pos", &MonsterProperty::setFootPos}, {"reward", &MonsterProperty::setReward},
+        {"id", &MonsterProperty::setID},
+        {"hp", &MonsterProperty::setHP},
+        {"wudi", &MonsterProperty::setWuDi},
+        {"attack", &MonsterProperty::setPower},
+        {"shiye", &MonsterProperty::setShiYe},
+        {"zhuizong", &MonsterProperty::setZhuiZong},
+        {"width", &MonsterProperty::setWidth},
+        {"height", &MonsterProperty::setHeight},
+        {"foot_pos", &MonsterProperty::setFootPos},
+        {"reward", &MonsterProperty::setReward},
     };
     const rapidjson::Value& list = doc["monsters"];
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
@@ -222,7 +235,8 @@ bool MapUtil::parseMonsterInfos(const std::string& json, const std::string& sour
             if (!m.HasMember("skills") || !m["skills"].IsString()) bad = "skills";
         }
         if (bad) {
-            fl::logWarn("%s: monsters[%u] skipped: \"%s\" is missing or of the wrong type", source.c_str(), i, bad);
+            fl::logWarn("%s: monsters[%u] skipped: \"%s\" is missing or of the wrong type", source.c_str(), i,
+                        bad);
             continue;
         }
         MonsterProperty* p = MonsterProperty::create();
@@ -279,7 +293,8 @@ int MapUtil::getSceneBase(const std::string& sceneName) {
     static const struct {
         const char* name;
         int base;
-    } kBases[] = {{"cl", 1100}, {"md", 1200}, {"bc", 1300}, {"cl_battle", 2100}, {"md_battle", 2200}, {"bc_battle", 2300}};
+    } kBases[] = {{"cl", 1100},        {"md", 1200},        {"bc", 1300},
+                  {"cl_battle", 2100}, {"md_battle", 2200}, {"bc_battle", 2300}};
     for (const auto& b : kBases) {
         if (sceneName == b.name) return b.base;
     }
@@ -291,9 +306,13 @@ std::string MapUtil::getMapName() const {
     return std::to_string(getSceneBase(config->getSelectSceneName()) + config->getSelectLevel());
 }
 
-std::string MapUtil::getTmxMapName() const { return "map/map" + getMapName() + ".tmx"; }
+std::string MapUtil::getTmxMapName() const {
+    return "map/map" + getMapName() + ".tmx";
+}
 
-std::string MapUtil::getSceMapName() const { return "res/map/map" + getMapName() + ".sce"; }
+std::string MapUtil::getSceMapName() const {
+    return "res/map/map" + getMapName() + ".sce";
+}
 
 std::string MapUtil::getBaseTileFullName() const {
     return "map/" + GameConfig::getInstance()->getSelectSceneName().substr(0, 2) + "map_base-hd.png";
@@ -328,12 +347,14 @@ void MapUtil::addToList(MapObjectVector& list, MapObject* object) {
 
 bool MapUtil::removeFromList(MapObjectVector& list, MapObject* object) {
     if (!object) return false;
-    auto it = std::remove_if(list.begin(), list.end(), [object](const fl::RefPtr<MapObject>& o) { return o.get() == object; });
+    auto it = std::remove_if(list.begin(), list.end(),
+                             [object](const fl::RefPtr<MapObject>& o) { return o.get() == object; });
     bool found = it != list.end();
     list.erase(it, list.end());
     return found;
 }
 
 bool MapUtil::listContains(const MapObjectVector& list, const MapObject* object) {
-    return std::any_of(list.begin(), list.end(), [object](const fl::RefPtr<MapObject>& o) { return o.get() == object; });
+    return std::any_of(list.begin(), list.end(),
+                       [object](const fl::RefPtr<MapObject>& o) { return o.get() == object; });
 }

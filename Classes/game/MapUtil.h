@@ -155,7 +155,8 @@ public:
     /// The objects of a placement file ("res/map/map%s.sce") in document order: the root's
     /// first <Cell>, then every following sibling. Absent numbers read as 0; what is
     /// malformed is logged with `source`. Empty when the text is not XML.
-    [[nodiscard]] static std::vector<Placement> parsePlacement(const std::string& xml, const std::string& source);
+    [[nodiscard]] static std::vector<Placement> parsePlacement(const std::string& xml,
+                                                               const std::string& source);
     /// The tile map text with 80-point tiles: the map's and first tileset's tile size
     /// set to 80, the tileset image's size doubled and "-hd" put before its extension.
     /// Empty (logged with `source`) when the text is not XML with a root element.

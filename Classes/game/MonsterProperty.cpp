@@ -1,5 +1,9 @@
 #include "game/MonsterProperty.h"
 
-MonsterProperty* MonsterProperty::create() { return fl::createAutoreleased<MonsterProperty>(); }
+MonsterProperty* MonsterProperty::create() {
+    return fl::createAutoreleased<MonsterProperty>();
+}
 
-bool MonsterProperty::init() { return true; }
+bool MonsterProperty::init() {
+    return true;
+}

@@ -4,9 +4,13 @@
 #include "engine/events/NotificationCenter.h"
 #include "game/MapUtil.h"
 
-CommonTile* CommonTile::create(MapCell* cell) { return createWithCell<CommonTile>(cell); }
+CommonTile* CommonTile::create(MapCell* cell) {
+    return createWithCell<CommonTile>(cell);
+}
 
-void CommonTile::run() { doTileAnimation(); }
+void CommonTile::run() {
+    doTileAnimation();
+}
 
 void CommonTile::onExit() {
     // The obstacle list may hold the last reference other than the caller's.

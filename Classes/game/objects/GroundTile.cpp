@@ -2,7 +2,9 @@
 
 #include "game/MapUtil.h"
 
-GroundTile* GroundTile::create(MapCell* cell) { return createWithCell<GroundTile>(cell); }
+GroundTile* GroundTile::create(MapCell* cell) {
+    return createWithCell<GroundTile>(cell);
+}
 
 void GroundTile::onExit() {
     fl::RefPtr<MapObject> keep(this);

@@ -32,13 +32,13 @@ constexpr float kStrikeDelay = 0.2f;
 fl::SpriteFrame* cutFrame(fl::SpriteFrame* frame, const fl::Rect& part) {
     const fl::Rect& r = frame->getRect();
     if (!frame->isRotated()) {
-        return fl::SpriteFrame::create(
-            frame->getTexture(), fl::Rect(r.origin.x + part.origin.x, r.origin.y + part.origin.y, part.size.width,
-                                          part.size.height));
+        return fl::SpriteFrame::create(frame->getTexture(),
+                                       fl::Rect(r.origin.x + part.origin.x, r.origin.y + part.origin.y,
+                                                part.size.width, part.size.height));
     }
     // A rotated picture lies turned 90 degrees clockwise: its x runs down the texture and its y leftward.
-    fl::Rect stored(r.origin.x + (r.size.height - part.origin.y - part.size.height), r.origin.y + part.origin.x,
-                    part.size.width, part.size.height);
+    fl::Rect stored(r.origin.x + (r.size.height - part.origin.y - part.size.height),
+                    r.origin.y + part.origin.x, part.size.width, part.size.height);
     return fl::SpriteFrame::create(frame->getTexture(), stored, true, fl::Vec2(), part.size);
 }
 
@@ -47,9 +47,13 @@ fl::SpriteFrame* cutFrame(fl::SpriteFrame* frame, const fl::Rect& part) {
 MapObject::MapObject() = default;
 MapObject::~MapObject() = default;
 
-MapObject* MapObject::create(MapCell* cell) { return createWithCell<MapObject>(cell); }
+MapObject* MapObject::create(MapCell* cell) {
+    return createWithCell<MapObject>(cell);
+}
 
-void MapObject::setFirstFrame(fl::SpriteFrame* frame) { _firstFrame = frame; }
+void MapObject::setFirstFrame(fl::SpriteFrame* frame) {
+    _firstFrame = frame;
+}
 
 void MapObject::_takeShortcuts() {
     _gameManager = GameManager::getInstance();
@@ -80,10 +84,10 @@ bool MapObject::initWithMapCell(MapCell* cell) {
     for (const auto& animation : animations) createAnimation(cell, animation.get(), "");
     if (!animations.empty()) {
         const CellAnimation* a = animations.front().get();
-        fl::SpriteFrame* first =
-            cutFrame(frames->getSpriteFrameByName(fileName),
-                     fl::Rect(2 * a->getOffsetX(), 2 * a->getOffsetY(), 2.0f * static_cast<float>(a->getWidth()),
-                              2.0f * static_cast<float>(a->getHeight())));
+        fl::SpriteFrame* first = cutFrame(
+            frames->getSpriteFrameByName(fileName),
+            fl::Rect(2 * a->getOffsetX(), 2 * a->getOffsetY(), 2.0f * static_cast<float>(a->getWidth()),
+                     2.0f * static_cast<float>(a->getHeight())));
         if (first) {
             setFirstFrame(first);
             setSpriteFrame(first);
@@ -105,8 +109,8 @@ void MapObject::createAnimation(MapCell* cell, CellAnimation* animation, std::st
 
     int count = animation->getFrameNum();
     if (count < 0 || count > kMaxFramesPerAnimation) {
-        fl::logWarn("%s: animation %s has %d frames; cut as %d", cell->getCellName().c_str(), name.c_str(), count,
-                    count < 0 ? 0 : kMaxFramesPerAnimation);
+        fl::logWarn("%s: animation %s has %d frames; cut as %d", cell->getCellName().c_str(), name.c_str(),
+                    count, count < 0 ? 0 : kMaxFramesPerAnimation);
         count = count < 0 ? 0 : kMaxFramesPerAnimation;
     }
     const float w = 2.0f * static_cast<float>(animation->getWidth());
@@ -118,13 +122,14 @@ void MapObject::createAnimation(MapCell* cell, CellAnimation* animation, std::st
         fl::SpriteFrame* f = cutFrame(picture, fl::Rect(x0 + static_cast<float>(i) * w, y0, w, h));
         if (!f) {
             // The engine has said why; the frames that fit still make an animation.
-            fl::logWarn("%s: animation %s stops at frame %d of %d", cell->getCellName().c_str(), name.c_str(), i,
-                        count);
+            fl::logWarn("%s: animation %s stops at frame %d of %d", cell->getCellName().c_str(), name.c_str(),
+                        i, count);
             break;
         }
         cut.push_back(f);
     }
-    if (fl::Animation* built = fl::Animation::create(cut, animation->getFrameTime())) cache->addAnimation(built, key);
+    if (fl::Animation* built = fl::Animation::create(cut, animation->getFrameTime()))
+        cache->addAnimation(built, key);
 }
 
 fl::Animate* MapObject::getAnimateAt(int index) const {
@@ -136,13 +141,15 @@ fl::Animate* MapObject::getAnimateAt(int index) const {
                     animations.size());
         return nullptr;
     }
-    fl::Animation* animation = fl::AnimationCache::getInstance()->getAnimation(_animationKey(animations[index]->getID()));
+    fl::Animation* animation =
+        fl::AnimationCache::getInstance()->getAnimation(_animationKey(animations[index]->getID()));
     return animation ? fl::Animate::create(animation) : nullptr;
 }
 
 fl::Animate* MapObject::getAnimateById(int id) const {
     if (!getMapCell()) return nullptr;
-    fl::Animation* animation = fl::AnimationCache::getInstance()->getAnimation(_animationKey(std::to_string(id)));
+    fl::Animation* animation =
+        fl::AnimationCache::getInstance()->getAnimation(_animationKey(std::to_string(id)));
     return animation ? fl::Animate::create(animation) : nullptr;
 }
 
@@ -165,7 +172,8 @@ fl::Vec2 MapObject::convertCoordinate2Point(const fl::Vec2& coordinate) {
     MapUtil* mapUtil = _mapUtil ? _mapUtil : MapUtil::getInstance();
     setMapSizeInPixle(mapUtil->getMapSizeInPixle());
     const float h = getMapSizeInPixle().height;
-    const float x = static_cast<float>((static_cast<double>(coordinate.x) + 0.5) * static_cast<double>(kTile));
+    const float x =
+        static_cast<float>((static_cast<double>(coordinate.x) + 0.5) * static_cast<double>(kTile));
     return fl::Vec2(x, h - coordinate.y * kTile - kTile);
 }
 
@@ -202,7 +210,9 @@ void MapObject::onExit() {
 
 void MapObject::update(float) {}
 
-void MapObject::run() { doAnimationWithAttack(); }
+void MapObject::run() {
+    doAnimationWithAttack();
+}
 
 void MapObject::onAttack() {}
 

@@ -10,17 +10,24 @@ enum class WalkDirection : int {
 };
 
 /// The direction pointing the other way (None stays None).
-inline WalkDirection oppositeDirection(WalkDirection d) { return static_cast<WalkDirection>(-static_cast<int>(d)); }
+inline WalkDirection oppositeDirection(WalkDirection d) {
+    return static_cast<WalkDirection>(-static_cast<int>(d));
+}
 
 /// The word that names a direction's animations: "up", "down", "left", "right"; "" for None
 /// and for values outside the enumeration.
 inline const char* walkDirectionWord(WalkDirection d) {
     switch (d) {
-        case WalkDirection::Up: return "up";
-        case WalkDirection::Down: return "down";
-        case WalkDirection::Left: return "left";
-        case WalkDirection::Right: return "right";
-        case WalkDirection::None: break;
+        case WalkDirection::Up:
+            return "up";
+        case WalkDirection::Down:
+            return "down";
+        case WalkDirection::Left:
+            return "left";
+        case WalkDirection::Right:
+            return "right";
+        case WalkDirection::None:
+            break;
     }
     return "";
 }
