@@ -57,8 +57,30 @@ bool GameScene::isBossLevel(const std::string& sceneName, int level) {
     return level == 12 || (level == 8 && sceneName.find("battle") != std::string::npos);
 }
 
+std::vector<std::string> GameScene::getLevelTextures(const std::string& sceneName, int level,
+                                                    const std::string& roleName) {
+    std::vector<std::string> list = {
+        "textures/default-hd",         "textures/medium-hd",         "textures/monster_1-hd",
+        "textures/monster_2-hd",       "textures/scenetex_small-hd", "textures/scenetex_medium-hd",
+        "textures/scenetex_big-hd",    "textures/scenetex_big1-hd",  "textures/player_huxi-hd",
+        "textures/ingame-hd",          "textures/other_1-hd",        "textures/other-hd",
+        "textures/button-hd",          "textures/item-hd",           "textures/zh_cn/locale_1-hd",
+        "textures/zh_cn/locale_3-hd",  "textures/zh_cn/locale_4-hd",
+    };
+    const std::string mapName = std::to_string(MapUtil::getSceneBase(sceneName) + level);
+    if (isShowTip(mapName)) list.push_back("textures/zh_cn/" + mapName + "-hd");
+    if (isBossLevel(sceneName, level)) {
+        list.push_back(withName("textures/monster_%s_boss-hd", sceneName.substr(0, 2)));
+        list.push_back("textures/monster_bomb-hd");
+    }
+    list.push_back(withName("textures/player_%s-hd", roleName));
+    return list;
+}
+
 void GameScene::nextSelection(std::string* sceneName, int* level) {
-    if (*level != 12) {
+    // A battle scene ends at level 8: there is no level 9 to go on to.
+    const int last = sceneName->find("battle") != std::string::npos ? 8 : 12;
+    if (*level < last) {
         ++*level;
         return;
     }
@@ -94,22 +116,8 @@ bool GameScene::init() {
                               "music/soundEffect/player_%s_death.mp3", "music/soundEffect/player_%s_random.mp3"}) {
         _effectList.push_back(withName(voice, role));
     }
-    _textureList = {
-        "textures/default-hd",         "textures/medium-hd",         "textures/monster_1-hd",
-        "textures/monster_2-hd",       "textures/scenetex_small-hd", "textures/scenetex_medium-hd",
-        "textures/scenetex_big-hd",    "textures/scenetex_big1-hd",  "textures/player_huxi-hd",
-        "textures/ingame-hd",          "textures/other_1-hd",        "textures/other-hd",
-        "textures/button-hd",          "textures/item-hd",           "textures/zh_cn/locale_1-hd",
-        "textures/zh_cn/locale_3-hd",  "textures/zh_cn/locale_4-hd",
-    };
-
     setMapName(MapUtil::getInstance()->getMapName());
-    if (isShowTip()) _textureList.push_back("textures/zh_cn/" + _mapName + "-hd");
-    if (isBossLevel(config->getSelectSceneName(), config->getSelectLevel())) {
-        _textureList.push_back(withName("textures/monster_%s_boss-hd", letters));
-        _textureList.push_back("textures/monster_bomb-hd");
-    }
-    _textureList.push_back(withName("textures/player_%s-hd", role));
+    _textureList = getLevelTextures(config->getSelectSceneName(), config->getSelectLevel(), role);
 
     _gameManager->setBombNum(1);
     _gameManager->setBombPower(1);

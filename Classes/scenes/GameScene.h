@@ -6,6 +6,7 @@
 // GameScene (the next level, or the same one again).
 
 #include <string>
+#include <vector>
 
 #include "scenes/BaseLayer.h"
 
@@ -32,8 +33,13 @@ public:
     bool isShowTip() const { return isShowTip(_mapName); }
     /// Level 12 of any scene, or level 8 of a battle scene.
     static bool isBossLevel(const std::string& sceneName, int level);
-    /// The selection that follows level `level` of `sceneName`: level 12 of "cl" leads
-    /// to "md" and of "md" to "bc"; every other scene stays and starts again at 1.
+    /// The atlases a level loads, in loading order: the shared ones, the tip
+    /// atlas when the map has a tip, the boss atlases on a boss level, the role's.
+    static std::vector<std::string> getLevelTextures(const std::string& sceneName, int level,
+                                                     const std::string& roleName);
+    /// The selection that follows level `level` of `sceneName`: the next level, or after
+    /// a scene's last level (12, or 8 in a battle scene) "cl" leads to "md" and "md" to
+    /// "bc" while every other scene stays; either way at level 1.
     static void nextSelection(std::string* sceneName, int* level);
 
     /// Music, item kinds, the map, the controls and screens, and the clock.

@@ -50,7 +50,6 @@ void addFrame(const std::string& name, int width, int height) {
     fl::SpriteFrame* frame =
         fl::SpriteFrame::create(texture, fl::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
     fl::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
-    texture->release();
 }
 
 }  // namespace

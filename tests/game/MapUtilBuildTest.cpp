@@ -213,7 +213,6 @@ TEST_F(MapBuildTest, BaseGroundRepeatsTheTwoByTwoPictureOverTheMap) {
     std::vector<uint8_t> pixels(160 * 160 * 4, 0);
     fl::Texture* texture = fl::Texture::create(160, 160, pixels.data(), true);
     fl::TextureCache::getInstance()->addTexture(texture, "map/clmap_base-hd.png");
-    texture->release();
     selectLevel("cl", 1);
     fl::Node* ground = MapUtil::getInstance()->getBaseTileLayer();
     EXPECT_EQ(ground->getContentSize(), fl::Size(1200, 880));

@@ -1,5 +1,6 @@
 // levelcheck end to end: the binary on the shipped content and on a small
-// valid fixture, and on copies of that fixture with one file broken.
+// valid fixture, and on copies of that fixture with one file broken. Its
+// readers are the game's loaders, so the reasons are the lines they log.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,11 +113,12 @@ const BrokenCase kBroken[] = {
     {"map1101_ring.sce", "res/map/map1101.sce", "res/map/map1101.sce: cl-石块 at (0,5) stands on the outer wall ring"},
     {"map1101_boss.sce", "res/map/map1101.sce", "res/map/map1101.sce: a boss outside the scene's boss level"},
     {"map1101_truncated.sce", "res/map/map1101.sce", "res/map/map1101.sce: not well-formed XML"},
-    {"map1101_short_layer.tmx", "map/map1101.tmx", "map/map1101.tmx: tile layer has 150 tiles, the map 165"},
+    {"map1101_short_layer.tmx", "map/map1101.tmx", "map/map1101.tmx: layer \"decoration\": CSV has 150 numbers, expected 165"},
     {"map1204_blocked_escape.sce", "res/map/map1204.sce",
      "res/map/map1204.sce: exit door (13,9): no open path from the player (1,1)"},
     {"map_descending.txt", "res/map.txt", "res/map.txt: line 1: star thresholds 1100;800 must ascend"},
-    {"monsters_fractional.bin", "res/monsters.bin", "res/monsters.bin: monsters[1]: \"speed\" must be an integer"},
+    {"monsters_fractional.bin", "res/monsters.bin",
+     "res/monsters.bin: monsters[1] skipped: \"speed\" is missing or of the wrong type"},
     {"players_fast.bin", "res/players.bin", "res/players.bin: role smurf: speed must be 1 to 6"},
     {"scenetex_bad_monster_id.cfg", "res/scenetex.cfg",
      "res/scenetex.cfg: cell 猪怪 (type 100): argument 0 names no monster table row"},
@@ -124,7 +126,9 @@ const BrokenCase kBroken[] = {
     {"tips_missing.txt", "res/tips.txt", "res/tips.txt: map 1101 shows a tip but has no text"},
     {"scenetex_garbage.cfg", "res/scenetex.cfg", "res/scenetex.cfg: not well-formed XML"},
     {"monsters_truncated.bin", "res/monsters.bin", "res/monsters.bin: not valid JSON"},
-    {"map1101_huge.tmx", "map/map1101.tmx", "map/map1101.tmx: size 100000x100000 is outside 15x11 to 25x17"},
+    {"map1101_huge.tmx", "map/map1101.tmx", "map/map1101.tmx: <map width=\"100000\"> is not a whole number in 1..1024"},
+    // The game's map builder, building the level's layers, cannot make that object either.
+    {"map1101_unknown_cell.sce", "res/map/map1101.sce", "res/map/map1101.sce: get cl-石快 mapObj failed"},
 };
 
 TEST_F(LevelCheckTest, BrokenFixturesFailWithFileAndReason) {

@@ -567,10 +567,6 @@ LevelStats checkLevel(int map, const Content& content, const TileMap& tmx, const
         }
     }
     if (w < 15 || w > 25 || h < 11 || h > 17) add(p, tmxFile, "size " + itos(w) + "x" + itos(h) + " is outside 15x11 to 25x17");
-    if (sce.hasSize && (sce.width != w || sce.height != h)) {
-        add(p, sceFile, "size " + itos(sce.width) + "x" + itos(sce.height) + " differs from the tile map's " + itos(w) +
-                            "x" + itos(h));
-    }
     if (w < 3 || h < 3 || w > 100 || h > 100) return st;  // nothing sensible to lay out
 
     Grid g(w, h);

@@ -1,7 +1,6 @@
 #pragma once
 // The game content as levelcheck reads it: plain records, filled by the
-// loaders in Loaders.h. The game's own loaders will replace these; the
-// records keep the same fields and file order so the checks can follow.
+// loaders in Loaders.h from what the game's own loaders read, in file order.
 
 #include <map>
 #include <string>
@@ -88,9 +87,6 @@ struct Placement {
 
 struct PlacementFile {
     std::vector<Placement> cells;
-    bool hasSize = false;  // the root's optional "width"/"height" attributes
-    int width = 0;
-    int height = 0;
 };
 
 struct TileMap {

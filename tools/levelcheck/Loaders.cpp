@@ -2,11 +2,17 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-#include <tinyxml2.h>
+
+#include "engine/core/Log.h"
+#include "engine/resources/TileMapData.h"
+#include "game/MapCell.h"
+#include "game/MapUtil.h"
+#include "game/MonsterProperty.h"
 
 namespace levelcheck {
 
@@ -69,172 +75,88 @@ void add(Problems* problems, const std::string& file, const std::string& reason)
     problems->push_back({file, reason});
 }
 
-bool parseXml(const std::string& text, const std::string& file, tinyxml2::XMLDocument* doc,
-              Problems* problems) {
-    if (doc->Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) {
-        add(problems, file, std::string("not well-formed XML: ") + doc->ErrorStr());
-        return false;
+// Collects what the game's loaders log while one file is read; each warning or
+// error becomes a problem of that file. The previous output comes back after.
+class LoaderLog {
+public:
+    explicit LoaderLog(std::string file) : _file(std::move(file)) {
+        fl::setLogSink([this](fl::LogLevel level, const std::string& line) {
+            if (level >= fl::LogLevel::Warn) _lines.push_back({level, line});
+        });
     }
-    if (!doc->FirstChildElement()) {
-        add(problems, file, "no root element");
-        return false;
-    }
-    return true;
-}
+    ~LoaderLog() { fl::setLogSink({}); }
+    LoaderLog(const LoaderLog&) = delete;
+    LoaderLog& operator=(const LoaderLog&) = delete;
 
-// Reads an optional integer attribute; present but not an integer is reported.
-int intAttr(const tinyxml2::XMLElement* e, const char* name, const std::string& file, const std::string& where,
-            Problems* problems, bool required = false) {
-    int value = 0;
-    tinyxml2::XMLError err = e->QueryIntAttribute(name, &value);
-    if (err == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE) {
-        add(problems, file, where + ": attribute " + name + " is not an integer");
-    } else if (err == tinyxml2::XML_NO_ATTRIBUTE && required) {
-        add(problems, file, where + ": missing attribute " + name);
-    }
-    return value;
-}
-
-float floatAttr(const tinyxml2::XMLElement* e, const char* name, const std::string& file,
-                const std::string& where, Problems* problems) {
-    float value = 0;
-    if (e->QueryFloatAttribute(name, &value) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE) {
-        add(problems, file, where + ": attribute " + name + " is not a number");
-    }
-    return value;
-}
-
-std::string textAttr(const tinyxml2::XMLElement* e, const char* name, const std::string& file,
-                     const std::string& where, Problems* problems, bool required) {
-    const char* v = e->Attribute(name);
-    if (!v) {
-        if (required) add(problems, file, where + ": missing attribute " + name);
-        return std::string();
-    }
-    return v;
-}
-
-void parseAnimations(const tinyxml2::XMLElement* list, MapCell* cell, const std::string& file,
-                     Problems* problems) {
-    const std::string where = "cell " + cell->name;
-    for (const auto* a = list->FirstChildElement("Animation"); a; a = a->NextSiblingElement()) {
-        if (std::string(a->Name()) != "Animation") {
-            add(problems, file, where + ": <" + a->Name() + "> among the animations");
+    /// Hands the lines over as problems, each without the "file: " the loaders start it with.
+    /// False when one of them was an error (the file was refused).
+    bool report(Problems* problems) {
+        fl::setLogSink({});
+        bool refused = false;
+        for (const auto& l : _lines) {
+            std::string reason = l.second;
+            if (reason.rfind("TMX ", 0) == 0) reason.erase(0, 4);
+            if (reason.rfind(_file + ": ", 0) == 0) reason.erase(0, _file.size() + 2);
+            while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+            add(problems, _file, reason);
+            refused = refused || l.first == fl::LogLevel::Error;
         }
-        CellAnimation anim;
-        anim.id = textAttr(a, "ID", file, where, problems, true);
-        anim.width = intAttr(a, "Width", file, where, problems);
-        anim.height = intAttr(a, "Height", file, where, problems);
-        anim.frameNum = intAttr(a, "FrameNum", file, where, problems);
-        anim.frameTime = floatAttr(a, "FrameTime", file, where, problems);
-        anim.offsetX = floatAttr(a, "OffsetX", file, where, problems);
-        anim.offsetY = floatAttr(a, "OffsetY", file, where, problems);
-        cell->animations.push_back(anim);
+        _lines.clear();
+        return !refused;
     }
-}
 
-void parseArgs(const tinyxml2::XMLElement* list, MapCell* cell, const std::string& file, Problems* problems) {
-    const std::string where = "cell " + cell->name;
-    for (const auto* a = list->FirstChildElement("Arg"); a; a = a->NextSiblingElement()) {
-        if (std::string(a->Name()) != "Arg") add(problems, file, where + ": <" + a->Name() + "> among the args");
-        CellArg arg;
-        arg.type = textAttr(a, "Type", file, where, problems, true);
-        arg.value = textAttr(a, "DefaultValue", file, where, problems, false);
-        cell->args.push_back(arg);
-    }
-}
-
-bool isInt(const rapidjson::Value& v) { return v.IsInt(); }
+private:
+    std::string _file;
+    std::vector<std::pair<fl::LogLevel, std::string>> _lines;
+};
 
 }  // namespace
 
 bool parseCatalogue(const std::string& text, const std::string& file, Catalogue* out, Problems* problems) {
-    tinyxml2::XMLDocument doc;
-    if (!parseXml(text, file, &doc, problems)) return false;
-    const auto* root = doc.FirstChildElement();
-    const auto* e = root->FirstChildElement("MapCellSprite");
-    if (!e) {
-        add(problems, file, "no <MapCellSprite> entry");
-        return false;
-    }
-    for (; e; e = e->NextSiblingElement()) {
+    LoaderLog log(file);
+    MapCellVector cells = MapUtil::parseMapCells(text, file);
+    for (const auto& c : cells) {
         MapCell cell;
-        const std::string where = "entry " + std::to_string(out->cells.size() + 1);
-        if (std::string(e->Name()) != "MapCellSprite") {
-            add(problems, file, where + ": <" + e->Name() + "> is read as a cell entry");
+        cell.name = c->getCellName();
+        cell.fileName = c->getFileName();
+        cell.groupId = c->getGroupId();
+        cell.type = c->getCellType();
+        cell.anchorX = c->getAnchorX();
+        cell.anchorY = c->getAnchorY();
+        for (const auto& a : c->animations()) {
+            cell.animations.push_back({a->getID(), a->getWidth(), a->getHeight(), a->getFrameNum(),
+                                       a->getFrameTime(), a->getOffsetX(), a->getOffsetY()});
         }
-        cell.name = textAttr(e, "Name", file, where, problems, true);
-        cell.fileName = textAttr(e, "FileName", file, where, problems, true);
-        cell.groupId = textAttr(e, "GroupID", file, where, problems, true);
-        cell.type = intAttr(e, "Type", file, where, problems);
-        cell.anchorX = floatAttr(e, "AnchorX", file, where, problems);
-        cell.anchorY = floatAttr(e, "AnchorY", file, where, problems);
-        const auto* anims = e->FirstChildElement("Animations");
-        const auto* args = e->FirstChildElement("Args");
-        if (!anims) add(problems, file, "cell " + cell.name + ": missing <Animations>");
-        if (!args) add(problems, file, "cell " + cell.name + ": missing <Args>");
-        if (anims) parseAnimations(anims, &cell, file, problems);
-        if (args) parseArgs(args, &cell, file, problems);
+        for (const auto& a : c->args()) cell.args.push_back({a->getType(), a->getValue()});
         out->cells.push_back(cell);
     }
-    return true;
+    if (text.empty()) add(problems, file, "is empty");
+    return log.report(problems) && !cells.empty();
 }
 
 bool parseMonsterTable(const std::string& text, const std::string& file, MonsterTable* out,
                        Problems* problems) {
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        add(problems, file,
-            std::string("not valid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
-                std::to_string(doc.GetErrorOffset()));
-        return false;
-    }
-    if (!doc.IsObject() || !doc.HasMember("monsters") || !doc["monsters"].IsArray()) {
-        add(problems, file, "no \"monsters\" array");
-        return false;
-    }
-    static const char* const kInts[] = {"id",     "hp",    "wudi",   "attack",   "shiye", "zhuizong",
-                                        "speed",  "width", "height", "foot_pos", "reward"};
-    const auto& list = doc["monsters"];
-    for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
-        const auto& m = list[i];
-        const std::string where = "monsters[" + std::to_string(i) + "]";
-        if (!m.IsObject()) {
-            add(problems, file, where + ": not an object");
-            continue;
-        }
-        bool ok = true;
-        for (const char* key : kInts) {
-            if (!m.HasMember(key) || !isInt(m[key])) {
-                add(problems, file, where + ": \"" + key + "\" must be an integer");
-                ok = false;
-            }
-        }
-        for (const char* key : {"name", "skills"}) {
-            if (!m.HasMember(key) || !m[key].IsString()) {
-                add(problems, file, where + ": \"" + key + "\" must be a string");
-                ok = false;
-            }
-        }
-        if (!ok) continue;
+    LoaderLog log(file);
+    MonsterPropertyVector rows;
+    const bool read = MapUtil::parseMonsterInfos(text, file, &rows);
+    for (const auto& m : rows) {
         MonsterRow r;
-        r.id = m["id"].GetInt();
-        r.name = m["name"].GetString();
-        r.hp = m["hp"].GetInt();
-        r.wudi = m["wudi"].GetInt();
-        r.attack = m["attack"].GetInt();
-        r.shiye = m["shiye"].GetInt();
-        r.zhuizong = m["zhuizong"].GetInt();
-        r.speed = m["speed"].GetInt();
-        r.skills = m["skills"].GetString();
-        r.width = m["width"].GetInt();
-        r.height = m["height"].GetInt();
-        r.footPos = m["foot_pos"].GetInt();
-        r.reward = m["reward"].GetInt();
+        r.id = m->getID();
+        r.name = m->getMonsterName();
+        r.hp = m->getHP();
+        r.wudi = m->getWuDi();
+        r.attack = m->getPower();
+        r.shiye = m->getShiYe();
+        r.zhuizong = m->getZhuiZong();
+        r.speed = static_cast<int>(m->getSpeed());
+        r.skills = m->getSkills();
+        r.width = m->getWidth();
+        r.height = m->getHeight();
+        r.footPos = m->getFootPos();
+        r.reward = m->getReward();
         out->rows.push_back(r);
     }
-    return true;
+    return log.report(problems) && read;
 }
 
 bool parseRoleTable(const std::string& text, const std::string& file, RoleTable* out, Problems* problems) {
@@ -269,105 +191,48 @@ bool parseRoleTable(const std::string& text, const std::string& file, RoleTable*
 }
 
 bool parseLevelList(const std::string& text, const std::string& file, LevelList* out, Problems* problems) {
-    size_t start = 0;
-    int line = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string row = text.substr(start, end - start);
-        ++line;
-        if (!row.empty() && row.back() == '\r') {
-            add(problems, file, "line " + std::to_string(line) + " ends in a carriage return (kept in field 5)");
+    LoaderLog log(file);
+    out->rows = MapUtil::parseMapTxt(text);
+    for (size_t i = 0; i < out->rows.size(); ++i) {
+        const auto& row = out->rows[i];
+        if (!row.empty() && !row.back().empty() && row.back().back() == '\r') {
+            add(problems, file, "line " + std::to_string(i + 1) + " ends in a carriage return (kept in its last field)");
         }
-        out->rows.push_back(splitNonEmpty(row, '\t'));
-        start = end + 1;
     }
-    return true;
+    return log.report(problems);
 }
 
 bool parsePlacement(const std::string& text, const std::string& file, PlacementFile* out, Problems* problems) {
-    tinyxml2::XMLDocument doc;
-    if (!parseXml(text, file, &doc, problems)) return false;
-    const auto* root = doc.FirstChildElement();
-    if (root->Attribute("width") || root->Attribute("height")) {
-        out->hasSize = true;
-        out->width = intAttr(root, "width", file, "root", problems, true);
-        out->height = intAttr(root, "height", file, "root", problems, true);
-    }
-    for (const auto* e = root->FirstChildElement("Cell"); e; e = e->NextSiblingElement()) {
-        const std::string where = "element " + std::to_string(out->cells.size() + 1);
-        if (std::string(e->Name()) != "Cell") {
-            add(problems, file, where + ": <" + e->Name() + "> is read as a cell");
-        }
-        Placement p;
-        p.name = textAttr(e, "Name", file, where, problems, true);
-        p.x = intAttr(e, "X", file, where + " (" + p.name + ")", problems, true);
-        p.y = intAttr(e, "Y", file, where + " (" + p.name + ")", problems, true);
-        out->cells.push_back(p);
-    }
-    return true;
+    LoaderLog log(file);
+    for (const auto& p : MapUtil::parsePlacement(text, file)) out->cells.push_back({p.name, p.x, p.y});
+    return log.report(problems);
 }
 
 bool parseTileMap(const std::string& text, const std::string& file, TileMap* out, Problems* problems) {
-    tinyxml2::XMLDocument doc;
-    if (!parseXml(text, file, &doc, problems)) return false;
-    const auto* map = doc.FirstChildElement();
-    if (std::string(map->Name()) != "map") {
-        add(problems, file, "root element is not <map>");
-        return false;
-    }
-    const char* orientation = map->Attribute("orientation");
-    if (!orientation || std::string(orientation) != "orthogonal") add(problems, file, "map is not orthogonal");
-    out->width = intAttr(map, "width", file, "map", problems, true);
-    out->height = intAttr(map, "height", file, "map", problems, true);
-    out->tileWidth = intAttr(map, "tilewidth", file, "map", problems, true);
-    out->tileHeight = intAttr(map, "tileheight", file, "map", problems, true);
-    const auto* tileset = map->FirstChildElement("tileset");
-    if (!tileset) {
+    LoaderLog log(file);
+    // The engine's reader, which the game's tile map node is made with; tileset pictures live in "map".
+    std::optional<fl::TileMapData> map = fl::parseTileMap(text, "map", file);
+    const bool read = log.report(problems) && map;
+    if (!read) return false;
+    out->width = map->width;
+    out->height = map->height;
+    out->tileWidth = map->tileWidth;
+    out->tileHeight = map->tileHeight;
+    if (map->tilesets.empty()) {
         add(problems, file, "no <tileset>");
         return false;
     }
-    out->firstGid = intAttr(tileset, "firstgid", file, "tileset", problems, true);
-    out->tileCount = intAttr(tileset, "tilecount", file, "tileset", problems, true);
-    // The game rewrites the tileset's first child as its image, so it must be <image>.
-    const auto* image = tileset->FirstChildElement();
-    if (!image || std::string(image->Name()) != "image") {
-        add(problems, file, "the tileset's first child is not its <image>");
-        return false;
-    }
-    out->imageSource = textAttr(image, "source", file, "image", problems, true);
-    out->imageWidth = intAttr(image, "width", file, "image", problems, true);
-    out->imageHeight = intAttr(image, "height", file, "image", problems, true);
-    const auto* layer = map->FirstChildElement("layer");
-    if (!layer) {
+    const fl::TilesetData& tileset = map->tilesets.front();
+    out->firstGid = static_cast<int>(tileset.firstGid);
+    out->tileCount = static_cast<int>(tileset.tileCount);
+    out->imageSource = tileset.imageSource;
+    out->imageWidth = tileset.imageWidth;
+    out->imageHeight = tileset.imageHeight;
+    if (map->layers.empty()) {
         add(problems, file, "no tile <layer>");
         return false;
     }
-    if (intAttr(layer, "width", file, "layer", problems, true) != out->width ||
-        intAttr(layer, "height", file, "layer", problems, true) != out->height) {
-        add(problems, file, "the tile layer's size differs from the map's");
-    }
-    const auto* data = layer->FirstChildElement("data");
-    const char* encoding = data ? data->Attribute("encoding") : nullptr;
-    if (!data || !encoding || std::string(encoding) != "csv") {
-        add(problems, file, "the tile layer's data is not CSV");
-        return false;
-    }
-    const char* csv = data->GetText();
-    for (const auto& piece : splitNonEmpty(csv ? csv : "", ',')) {
-        std::string t;
-        for (char c : piece) {
-            if (c != '\n' && c != '\r' && c != ' ' && c != '\t') t += c;
-        }
-        if (t.empty()) continue;
-        char* endp = nullptr;
-        long v = std::strtol(t.c_str(), &endp, 10);
-        if (*endp != '\0' || v < 0) {
-            add(problems, file, "tile layer entry \"" + t + "\" is not a tile number");
-            return false;
-        }
-        out->gids.push_back(static_cast<int>(v));
-    }
+    for (const fl::TileCell& cell : map->layers.front().cells) out->gids.push_back(static_cast<int>(cell.gid));
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Readers of the content files, one small function per format. Each reads
-// the format the way the game does (first child element by name, then every
-// following sibling; tab fields with empty ones dropped) and reports what a
-// game build would silently take wrongly as a Problem against `file`.
+// Readers of the content files, one small function per format. Each hands the
+// text to the game's own loader (MapUtil's parsers, the engine's TMX reader),
+// turns what that loader logs into Problems against `file`, and copies the
+// records it read into levelcheck's plain records. The role table and the
+// tips have no loader in the game, so levelcheck reads them itself.
 
 #include <string>
 

@@ -1,11 +1,14 @@
 // levelcheck: static validation of the shipped levels and data tables.
 //
-//   levelcheck [ASSET_ROOT] [--maps 1101,1204,...] [--show MAP]
+//   levelcheck [ASSET_ROOT] [--maps 1101,1204,...] [--show MAP] [--art DIR]
 //
 // Reads the catalogue, the monster and role tables, the level list, the tips
-// and every level's tile map and placement file; prints one line per level
-// and a summary, and exits 1 when anything is wrong (each problem names its
-// file and the reason). The asset root defaults to "assets" next to the binary.
+// and every level's tile map and placement file through the game's loaders,
+// builds every level's layers with the game's map builder, prints one line
+// per level and a summary, and exits 1 when anything is wrong (each problem
+// names its file and the reason). The asset root defaults to "assets" next to
+// the binary; the generated atlases the layers are built with are looked for
+// in DIR (default: that same folder next to the binary).
 
 #include <unistd.h>
 
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "tools/levelcheck/Checks.h"
+#include "tools/levelcheck/LayerBuild.h"
 #include "tools/levelcheck/Loaders.h"
 #include "tools/levelcheck/Render.h"
 
@@ -45,14 +49,14 @@ bool load(const std::string& root, const std::string& rel, std::string* text, Pr
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: levelcheck [ASSET_ROOT] [--maps N,N,...] [--show N]\n");
+    std::fprintf(stderr, "usage: levelcheck [ASSET_ROOT] [--maps N,N,...] [--show N] [--art DIR]\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string root;
+    std::string root, art;
     std::vector<int> maps = allMapNumbers();
     int show = 0;
     for (int i = 1; i < argc; ++i) {
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
             for (const auto& m : splitNonEmpty(argv[++i], ',')) maps.push_back(std::atoi(m.c_str()));
         } else if (a == "--show" && i + 1 < argc) {
             show = std::atoi(argv[++i]);
+        } else if (a == "--art" && i + 1 < argc) {
+            art = argv[++i];
         } else if (a == "--help" || a == "-h") {
             return usage();
         } else if (!a.empty() && a[0] != '-' && root.empty()) {
@@ -71,6 +77,7 @@ int main(int argc, char** argv) {
         }
     }
     if (root.empty()) root = defaultRoot(argv[0]);
+    if (art.empty()) art = defaultRoot(argv[0]);
 
     Content content;
     Problems global;
@@ -87,6 +94,9 @@ int main(int argc, char** argv) {
     checkTips(content, maps, &global);
     print(global, "FAIL ");
 
+    LayerBuilder layers(root, art);
+    if (!layers.hasArt()) std::printf("note: no atlases in %s: layers are built without pictures\n", art.c_str());
+
     int failed = 0;
     size_t problemCount = global.size();
     std::vector<LevelStats> stats;
@@ -100,12 +110,14 @@ int main(int argc, char** argv) {
         ok = load(root, "res/map/map" + n + ".sce", &text, &problems) &&
              parsePlacement(text, "res/map/map" + n + ".sce", &sce, &problems) && ok;
         LevelStats st;
+        int objects = 0;
         if (ok) st = checkLevel(map, content, tmx, sce, &problems);
+        if (ok) objects = layers.build(map, &problems);
         stats.push_back(st);
         if (map == show && ok) std::printf("%s", renderLevel(content, tmx, sce).c_str());
         if (problems.empty()) {
-            std::printf("ok   %d  %-9s %2dx%-2d  monsters %2d  blocks+boxes %2d  traps %2d%s\n", map,
-                        sceneOf(map).c_str(), st.width, st.height, st.monsters, st.destructibles, st.traps,
+            std::printf("ok   %d  %-9s %2dx%-2d  monsters %2d  blocks+boxes %2d  traps %2d  objects %3d%s\n", map,
+                        sceneOf(map).c_str(), st.width, st.height, st.monsters, st.destructibles, st.traps, objects,
                         showsTip(map) ? "  tip" : "");
         } else {
             ++failed;

@@ -1,0 +1,29 @@
+#pragma once
+// Builds each level's layers headless with the game's own map builder, the
+// way the game scene does once its atlases are in, and reports every object
+// of the placement file that the builder could not make.
+
+#include <string>
+
+#include "tools/levelcheck/Content.h"
+
+namespace levelcheck {
+
+class LayerBuilder {
+public:
+    /// `root` holds the content under check; `artRoot` the generated atlases
+    /// ("" or a folder without them: objects are built without pictures).
+    LayerBuilder(const std::string& root, const std::string& artRoot);
+    bool hasArt() const { return _hasArt; }
+
+    /// Base ground, tile map, objects and border of `map`; one problem of its
+    /// placement file per "get %s mapObj failed " line the builder logs.
+    /// Returns the number of objects the objects layer holds.
+    int build(int map, Problems* problems);
+
+private:
+    std::string _artRoot;
+    bool _hasArt = false;
+};
+
+}  // namespace levelcheck
