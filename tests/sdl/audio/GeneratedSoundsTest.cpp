@@ -12,10 +12,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -193,6 +196,43 @@ TEST_F(GeneratedSoundsTest, EverySoundTheGamePlaysLoadsWithTheBackend) {
     for (const std::string& path : all) {
         auto [it, fresh] = seen.emplace(bytesOf(path), path);
         EXPECT_TRUE(fresh) << path << " is the same file as " << it->second;
+    }
+}
+
+// The game's code names its sounds as literals, some with the role or the
+// scene in "%s"; each of them, filled in every way, is generated.
+TEST_F(GeneratedSoundsTest, EverySoundTheGameCodeNamesIsGenerated) {
+    namespace fs = std::filesystem;
+    const std::regex literal("\"(music/[^\"]*\\.mp3)\"");
+    std::set<std::string> named;
+    for (const auto& entry : fs::recursive_directory_iterator(std::string(FL_SOURCE_DIR) + "/Classes")) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m)
+            named.insert((*m)[1]);
+    }
+    ASSERT_FALSE(named.empty()) << "no sound named under Classes/";
+    std::set<std::string> expected;
+    for (const std::string& p : tunePaths()) expected.insert(p);
+    for (const std::string& p : effectPaths()) expected.insert(p);
+    for (const std::string& path : named) {
+        const size_t hole = path.find("%s");
+        std::vector<std::string> filled;
+        if (hole == std::string::npos) {
+            filled.push_back(path);
+        } else {
+            const bool byScene = path.rfind("music/bg/", 0) == 0;
+            for (const char* word : byScene ? std::vector<const char*>(std::begin(kScenes), std::end(kScenes))
+                                            : std::vector<const char*>(std::begin(kRoles), std::end(kRoles)))
+                filled.push_back(path.substr(0, hole) + word + path.substr(hole + 2));
+        }
+        for (const std::string& p : filled) {
+            EXPECT_TRUE(expected.count(p)) << p << " is played by the game but not listed here";
+            EXPECT_TRUE(fs::is_regular_file(_root + "/" + p))
+                << p << " is played by the game but not generated";
+        }
     }
 }
 

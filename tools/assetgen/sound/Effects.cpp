@@ -232,7 +232,7 @@ Mono lowHp() {
         mix(beep, tone(Wave::Sine, fixed(hz[i]), 0.13, {0.003, 1e9, 1.0, 0.015}, 0.095), 0, 0.8f);
         place(out, beep, 0.19 * i, 1.0f);
     }
-    return finish(out, 0.5, 0.7f);
+    return finish(out, 0.5, 0.5f);
 }
 
 Mono win() {
