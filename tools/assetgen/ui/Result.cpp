@@ -447,8 +447,9 @@ void drawResult(AssetSink& sink) {
     addFrame(sink, kAtlasLocaleResult, "story_lost_bg.png", kLostW, kLostH, lostBackground);
     addButton(sink, kAtlasLocaleResult, "revive_normal.png", "revive_press.png", "", 290, 100,
               [](cairo_t* cr, double w, double h) { pill(cr, w, h, hex(0x3fb04a), heartIcon, "复活", 44); });
-        // 66 high: it stands between the price row and the balance row.
-    addButton(sink, kAtlasLocaleResult, "shop_charge_btn_normal.png", "shop_charge_btn_press.png", "", 200, 66,
+        // 66 x 170: it stands between the price row and the balance row, and clear
+    // of the exit and restart buttons beside the balance.
+    addButton(sink, kAtlasLocaleResult, "shop_charge_btn_normal.png", "shop_charge_btn_press.png", "", 170, 66,
               [](cairo_t* cr, double w, double h) { pill(cr, w, h, hex(0xf29a2e), iconCoin, "买金币", 26); });
 
     struct Row {
