@@ -72,5 +72,15 @@ TEST_F(CommonTileTest, ABlockWithoutDestructionAnimationStaysAndDropsNothing) {
     EXPECT_TRUE(drops.empty());
 }
 
+TEST_F(CommonTileTest, BlocksLeavingAfterTheBuilderWasClearedReadNoDataFiles) {
+    // The game scene clears the builder as it leaves; its blocks exit afterwards.
+    CommonTile* tile = block(1, 1);
+    fl::RefPtr<CommonTile> keep(tile);
+    mapUtil->dispose();
+    tile->removeFromParent();
+    EXPECT_TRUE(mapUtil->getMapCells().empty());
+    EXPECT_TRUE(mapUtil->getObstacles().empty());
+}
+
 }  // namespace
 }  // namespace gametest

@@ -16,6 +16,6 @@ void CommonTile::onExit() {
     // The obstacle list may hold the last reference other than the caller's.
     fl::RefPtr<MapObject> keep(this);
     MapObject::onExit();
-    MapUtil::removeFromList(MapUtil::getInstance()->getObstacles(), this);
+    MapUtil::removeFromList(_mapBuilder()->getObstacles(), this);
     fl::NotificationCenter::getInstance()->postNotification(GameEvents::kCreatePlayerItem, this);
 }

@@ -29,12 +29,12 @@ void EmptyObject::doTileDestory() {}
 
 void EmptyObject::onEnter() {
     MapObject::onEnter();
-    MapObjectVector& obstacles = MapUtil::getInstance()->getObstacles();
+    MapObjectVector& obstacles = _mapBuilder()->getObstacles();
     if (!MapUtil::listContains(obstacles, this)) MapUtil::addToList(obstacles, this);
 }
 
 void EmptyObject::onExit() {
     fl::RefPtr<MapObject> keep(this);
     MapObject::onExit();
-    MapUtil::removeFromList(MapUtil::getInstance()->getObstacles(), this);
+    MapUtil::removeFromList(_mapBuilder()->getObstacles(), this);
 }

@@ -9,5 +9,5 @@ GroundTile* GroundTile::create(MapCell* cell) {
 void GroundTile::onExit() {
     fl::RefPtr<MapObject> keep(this);
     MapObject::onExit();
-    MapUtil::removeFromList(MapUtil::getInstance()->getObstacles(), this);
+    MapUtil::removeFromList(_mapBuilder()->getObstacles(), this);
 }

@@ -28,6 +28,6 @@ void MapBorder::onEnter() {
     // The map builder has placed the piece; the base placement would move it.
     fl::Sprite::onEnter();
     scheduleUpdateWithPriority(kUpdatePriority);
-    MapObjectVector& borders = MapUtil::getInstance()->getBorders();
+    MapObjectVector& borders = _mapBuilder()->getBorders();
     if (!MapUtil::listContains(borders, this)) MapUtil::addToList(borders, this);
 }

@@ -61,6 +61,10 @@ void MapObject::_takeShortcuts() {
     _mapUtil = MapUtil::getInstance();
 }
 
+MapUtil* MapObject::_mapBuilder() const {
+    return _mapUtil ? _mapUtil : MapUtil::getInstance();
+}
+
 std::string MapObject::_animationKey(const std::string& suffix) const {
     MapCell* cell = getMapCell();
     return cell ? cell->getCellName() + "_" + suffix : std::string();
@@ -169,8 +173,7 @@ int MapObject::getArgAt(int index) const {
 }
 
 fl::Vec2 MapObject::convertCoordinate2Point(const fl::Vec2& coordinate) {
-    MapUtil* mapUtil = _mapUtil ? _mapUtil : MapUtil::getInstance();
-    setMapSizeInPixle(mapUtil->getMapSizeInPixle());
+    setMapSizeInPixle(_mapBuilder()->getMapSizeInPixle());
     const float h = getMapSizeInPixle().height;
     const float x =
         static_cast<float>((static_cast<double>(coordinate.x) + 0.5) * static_cast<double>(kTile));
@@ -188,8 +191,7 @@ void MapObject::onEnter() {
     fl::Sprite::onEnter();
     MapCell* cell = getMapCell();
     if (!cell) return;
-    MapUtil* mapUtil = _mapUtil ? _mapUtil : MapUtil::getInstance();
-    setMapSizeInPixle(mapUtil->getMapSizeInPixle());
+    setMapSizeInPixle(_mapBuilder()->getMapSizeInPixle());
     const float h = getMapSizeInPixle().height;
     // Catalogue anchors are measured from the picture's top-left corner.
     const fl::Vec2 anchor(cell->getAnchorX(), 1.0f - cell->getAnchorY());

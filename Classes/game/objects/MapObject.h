@@ -134,6 +134,9 @@ protected:
 
     /// Takes the game manager, game config and map builder shortcuts.
     void _takeShortcuts();
+    /// The map builder through the shortcut (MapUtil::getInstance when it was
+    /// never taken), so that leaving the map after a dispose reads no data files.
+    MapUtil* _mapBuilder() const;
     /// The animation-cache key "<cell name>_<suffix>" of this object's entry.
     std::string _animationKey(const std::string& suffix) const;
 
