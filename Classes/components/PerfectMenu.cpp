@@ -4,7 +4,9 @@
 
 bool PerfectMenu::isTouched = false;
 
-PerfectMenu* PerfectMenu::create() { return createWithArray({}); }
+PerfectMenu* PerfectMenu::create() {
+    return createWithArray({});
+}
 
 PerfectMenu* PerfectMenu::create(fl::MenuItem* item, ...) {
     va_list args;
@@ -14,7 +16,9 @@ PerfectMenu* PerfectMenu::create(fl::MenuItem* item, ...) {
     return menu;
 }
 
-PerfectMenu* PerfectMenu::createWithItem(fl::MenuItem* item) { return createWithArray({item}); }
+PerfectMenu* PerfectMenu::createWithItem(fl::MenuItem* item) {
+    return createWithArray({item});
+}
 
 PerfectMenu* PerfectMenu::createWithArray(const std::vector<fl::MenuItem*>& items) {
     auto* menu = new PerfectMenu();

@@ -59,7 +59,9 @@ const Decoration kDecorations[] = {
 
 }  // namespace
 
-WelcomeScene* WelcomeScene::create() { return fl::createAutoreleased<WelcomeScene>(); }
+WelcomeScene* WelcomeScene::create() {
+    return fl::createAutoreleased<WelcomeScene>();
+}
 
 WelcomeScene::~WelcomeScene() = default;
 
@@ -68,7 +70,8 @@ bool WelcomeScene::init() {
     fl::AudioEngine* audio = fl::AudioEngine::getInstance();
     audio->stopAllEffects();
     audio->preloadBackgroundMusic(kMainMusic);
-    for (const char* effect : {kClickEffect, "music/soundEffect/ui_item_in.mp3", "music/soundEffect/ui_item_out.mp3"})
+    for (const char* effect :
+         {kClickEffect, "music/soundEffect/ui_item_in.mp3", "music/soundEffect/ui_item_out.mp3"})
         audio->preloadEffect(effect);
     // The front end fills the window's width; the design frame's top and bottom may be cut.
     _scaleFactor = _winSize.width / 960.0f;
@@ -88,8 +91,10 @@ bool WelcomeScene::init() {
 void WelcomeScene::onEnter() {
     BaseLayer::onEnter();
     fl::NotificationCenter* nc = fl::NotificationCenter::getInstance();
-    nc->addObserver(this, [this](fl::Ref* sender) { _updateCoinInfo(sender); }, GameEvents::kUpdatePlayerCoin);
-    nc->addObserver(this, [this](fl::Ref* sender) { _buyCoin(sender); }, GameEvents::kBuyCoinSuccess);
+    nc->addObserver(
+        this, [this](fl::Ref* sender) { _updateCoinInfo(sender); }, GameEvents::kUpdatePlayerCoin);
+    nc->addObserver(
+        this, [this](fl::Ref* sender) { _buyCoin(sender); }, GameEvents::kBuyCoinSuccess);
 }
 
 void WelcomeScene::onExit() {
@@ -177,15 +182,15 @@ fl::RepeatForever* WelcomeScene::getFloatAction(float duration) {
 // --- bottom bar ---------------------------------------------------------------------
 
 void WelcomeScene::_initMenu() {
-    _backItem = fl::MenuItemImage::createWithSpriteFrameNames("back_normal.png", "back_press.png", "back_disable.png",
-                                                             [this](fl::MenuItem* item) { _back(item); });
+    _backItem = fl::MenuItemImage::createWithSpriteFrameNames(
+        "back_normal.png", "back_press.png", "back_disable.png", [this](fl::MenuItem* item) { _back(item); });
     if (_backItem) {
         _backItem->setAnchorPoint(fl::Vec2(0.5f, 0));
         _backItem->setPosition(fl::Vec2(60, 15 - 120));
         _backItem->setScale(0.6f);
     }
-    _storeItem = fl::MenuItemImage::createWithSpriteFrameNames("store_btn_normal.png", "store_btn_press.png",
-                                                              [this](fl::MenuItem* item) { _showStore(item); });
+    _storeItem = fl::MenuItemImage::createWithSpriteFrameNames(
+        "store_btn_normal.png", "store_btn_press.png", [this](fl::MenuItem* item) { _showStore(item); });
     if (_storeItem) {
         _storeItem->setAnchorPoint(fl::Vec2(0.5f, 0));
         _storeItem->setPosition(fl::Vec2(760, 15 - 120));
@@ -263,13 +268,13 @@ void WelcomeScene::_playPressed(fl::MenuItem* item) {
 
     auto* button = dynamic_cast<fl::MenuItemSprite*>(item);
     fl::Node* image = button ? button->getNormalImage() : item;
-    image->runAction(fl::Sequence::create({fl::Animate::create(burst), fl::CallFunc::create([this](fl::Node* n) {
-                                               n->setVisible(false);
-                                               hideElement(fl::EaseAction::create(
-                                                               fl::MoveBy::create(0.5f, fl::Vec2(0, -600)),
-                                                               fl::EaseType::BackIn),
-                                                           [this] { _showRoles(); });
-                                           })}));
+    image->runAction(fl::Sequence::create(
+        {fl::Animate::create(burst), fl::CallFunc::create([this](fl::Node* n) {
+             n->setVisible(false);
+             hideElement(
+                 fl::EaseAction::create(fl::MoveBy::create(0.5f, fl::Vec2(0, -600)), fl::EaseType::BackIn),
+                 [this] { _showRoles(); });
+         })}));
 }
 
 // --- shared operations -----------------------------------------------------------------------
@@ -284,7 +289,8 @@ void WelcomeScene::hideElement(fl::FiniteTimeAction* action, std::function<void(
     for (int tag : {kFarLayerTag, kMidLayerTag, kNearLayerTag, kTopLayerTag}) {
         fl::Node* layer = background->getChildByTag(tag);
         if (!layer) continue;
-        std::vector<fl::Node*> elements = layer->getChildren();  // removals come later, but never walk a live list
+        std::vector<fl::Node*> elements =
+            layer->getChildren();  // removals come later, but never walk a live list
         for (size_t e = 0; e < elements.size(); ++e) {
             fl::Node* element = elements[e];
             bool lastOfTop = tag == kTopLayerTag && e + 1 == elements.size();
@@ -292,11 +298,12 @@ void WelcomeScene::hideElement(fl::FiniteTimeAction* action, std::function<void(
             auto* menu = dynamic_cast<fl::Menu*>(element);
             std::vector<fl::Node*> items = menu ? menu->getChildren() : std::vector<fl::Node*>();
             if (!menu || items.empty()) {
-                element->runAction(fl::Sequence::create({action->clone(), fl::CallFunc::create([then](fl::Node* n) {
-                                                             std::function<void()> next = then;
-                                                             n->removeFromParent();
-                                                             if (next) next();
-                                                         })}));
+                element->runAction(
+                    fl::Sequence::create({action->clone(), fl::CallFunc::create([then](fl::Node* n) {
+                                              std::function<void()> next = then;
+                                              n->removeFromParent();
+                                              if (next) next();
+                                          })}));
                 continue;
             }
             // Every item moves; the last one to finish takes the menu away, so
@@ -306,19 +313,20 @@ void WelcomeScene::hideElement(fl::FiniteTimeAction* action, std::function<void(
                     items[i]->runAction(action->clone());
                     continue;
                 }
-                items[i]->runAction(fl::Sequence::create({action->clone(), fl::CallFunc::create([then](fl::Node* n) {
-                                                              std::function<void()> next = then;
-                                                              if (fl::Node* owner = n->getParent())
-                                                                  owner->removeFromParent();
-                                                              if (next) next();
-                                                          })}));
+                items[i]->runAction(
+                    fl::Sequence::create({action->clone(), fl::CallFunc::create([then](fl::Node* n) {
+                                              std::function<void()> next = then;
+                                              if (fl::Node* owner = n->getParent()) owner->removeFromParent();
+                                              if (next) next();
+                                          })}));
             }
         }
     }
 }
 
 void WelcomeScene::_delayCall(float delay, std::function<void()> callback) {
-    runAction(fl::Sequence::create({fl::DelayTime::create(delay), fl::CallFunc::create(std::move(callback))}));
+    runAction(
+        fl::Sequence::create({fl::DelayTime::create(delay), fl::CallFunc::create(std::move(callback))}));
 }
 
 void WelcomeScene::_setShieldEnabled(bool on) {
@@ -337,12 +345,23 @@ void WelcomeScene::_setNavStatus(NavStatus status) {
 void WelcomeScene::_hideCurrentStatus(std::function<void()> callback) {
     if (_navStack.empty()) return;
     switch (_navStack.back()) {
-        case NavStatus::Roles: _hideRoles(0.5f, std::move(callback)); break;
-        case NavStatus::GameMode: _hideGameMode(0.5f, std::move(callback)); break;
-        case NavStatus::LevelSelect: _hideLevelSelect(0.5f, std::move(callback)); break;
-        case NavStatus::Stages: _hideStages(0.5f, std::move(callback)); break;
-        case NavStatus::Store: _hideStore(0.3f, std::move(callback)); break;
-        case NavStatus::Welcome: break;  // nothing to hide; the callback is dropped
+        case NavStatus::Roles:
+            _hideRoles(0.5f, std::move(callback));
+            break;
+        case NavStatus::GameMode:
+            _hideGameMode(0.5f, std::move(callback));
+            break;
+        case NavStatus::LevelSelect:
+            _hideLevelSelect(0.5f, std::move(callback));
+            break;
+        case NavStatus::Stages:
+            _hideStages(0.5f, std::move(callback));
+            break;
+        case NavStatus::Store:
+            _hideStore(0.3f, std::move(callback));
+            break;
+        case NavStatus::Welcome:
+            break;  // nothing to hide; the callback is dropped
     }
     _navStack.pop_back();
 }
@@ -371,11 +390,15 @@ void WelcomeScene::_back(fl::Ref*) {
             _showStages();
             _showTargetMenuItem(_storeItem);
             break;
-        case NavStatus::Store: _showStore(nullptr); break;
-        case NavStatus::Welcome: break;
+        case NavStatus::Store:
+            _showStore(nullptr);
+            break;
+        case NavStatus::Welcome:
+            break;
     }
     // The shown screen pushed its status anew: drop the entry it was shown from.
-    if (_navStack.size() > before) _navStack.erase(_navStack.begin() + static_cast<std::ptrdiff_t>(previousAt));
+    if (_navStack.size() > before)
+        _navStack.erase(_navStack.begin() + static_cast<std::ptrdiff_t>(previousAt));
 }
 
 // --- the screens after the title ------------------------------------------------------

@@ -138,8 +138,10 @@ TEST_F(PerfectMenuTest, AnUnreachableItemNeverTakesATouchAndLeavesTheFlagAlone) 
     const struct {
         const char* what;
         float x, y;
-    } cases[] = {{"under an invisible parent", 700, 500}, {"of an invisible menu", 700, 300},
-                 {"of a disabled menu", 700, 100},      {"disabled", 850, 500},
+    } cases[] = {{"under an invisible parent", 700, 500},
+                 {"of an invisible menu", 700, 300},
+                 {"of a disabled menu", 700, 100},
+                 {"disabled", 850, 500},
                  {"invisible", 850, 300}};
     for (bool flag : {false, true}) {
         for (const auto& c : cases) {
@@ -191,7 +193,8 @@ TEST_F(PerfectMenuTest, AMenuRemovedWhileHeldGivesTheFlagBack) {
 
 TEST_F(PerfectMenuTest, EveryFactoryTakesItsItemsInOrder) {
     auto three = [] {
-        return std::vector<fl::MenuItem*>{fl::MenuItem::create(), fl::MenuItem::create(), fl::MenuItem::create()};
+        return std::vector<fl::MenuItem*>{fl::MenuItem::create(), fl::MenuItem::create(),
+                                          fl::MenuItem::create()};
     };
     auto holds = [](fl::Menu* m, const std::vector<fl::MenuItem*>& items) {
         return m && std::vector<fl::Node*>(items.begin(), items.end()) == m->getChildren();

@@ -38,12 +38,18 @@ using Nav = WelcomeScene::NavStatus;
 
 const char* navName(Nav s) {
     switch (s) {
-        case Nav::Roles: return "Roles";
-        case Nav::GameMode: return "GameMode";
-        case Nav::LevelSelect: return "LevelSelect";
-        case Nav::Stages: return "Stages";
-        case Nav::Store: return "Store";
-        case Nav::Welcome: return "Welcome";
+        case Nav::Roles:
+            return "Roles";
+        case Nav::GameMode:
+            return "GameMode";
+        case Nav::LevelSelect:
+            return "LevelSelect";
+        case Nav::Stages:
+            return "Stages";
+        case Nav::Store:
+            return "Store";
+        case Nav::Welcome:
+            return "Welcome";
     }
     return "?";
 }
@@ -220,7 +226,8 @@ protected:
     static fl::MenuItem* playItem(WelcomeProbe* w) {
         if (!w->_topLayer || w->_topLayer->getChildrenCount() == 0) return nullptr;
         auto* menu = dynamic_cast<PerfectMenu*>(w->_topLayer->getChildren().back());
-        return menu && menu->getChildrenCount() == 1 ? dynamic_cast<fl::MenuItem*>(menu->getChildren()[0]) : nullptr;
+        return menu && menu->getChildrenCount() == 1 ? dynamic_cast<fl::MenuItem*>(menu->getChildren()[0])
+                                                     : nullptr;
     }
     static fl::Vec2 onScreen(fl::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); }
     static void tap(const fl::Vec2& at, int id = 0) {
@@ -230,12 +237,14 @@ protected:
     }
     int clicks() const {
         int n = 0;
-        for (const std::string& c : _audio->calls()) n += c.rfind("playEffect music/soundEffect/ui_click.mp3", 0) == 0;
+        for (const std::string& c : _audio->calls())
+            n += c.rfind("playEffect music/soundEffect/ui_click.mp3", 0) == 0;
         return n;
     }
     static size_t depthElements(WelcomeProbe* w) {
         size_t n = 0;
-        for (fl::Node* layer : {w->_farLayer, w->_midLayer, w->_nearLayer, w->_topLayer}) n += layer->getChildrenCount();
+        for (fl::Node* layer : {w->_farLayer, w->_midLayer, w->_nearLayer, w->_topLayer})
+            n += layer->getChildrenCount();
         return n;
     }
 
@@ -255,8 +264,9 @@ TEST_F(WelcomeSceneTest, LoadsItsAtlasesInOrderBehindTheLoadingScreen) {
     EXPECT_TRUE(logged("zh_cn"));
     step(40);
     EXPECT_EQ(w->getChildByTag(BaseLayer::kLoadingTag), nullptr);
-    const char* atlases[] = {"bg", "opening", "zh_cn/locale_1", "zh_cn/locale_2", "zh_cn/locale_3",
-                             "zh_cn/locale_4", "selectstage", "button", "medium2", "medium", "other"};
+    const char* atlases[] = {
+        "bg",          "opening", "zh_cn/locale_1", "zh_cn/locale_2", "zh_cn/locale_3", "zh_cn/locale_4",
+        "selectstage", "button",  "medium2",        "medium",         "other"};
     size_t from = 0;
     for (const char* a : atlases) {
         std::string line = std::string("load texture textures/") + a + "-hd";
@@ -324,8 +334,8 @@ TEST_F(WelcomeSceneTest, DecorationsFlyUpIntoTheirLayersAndThePlayButtonComesLas
     WelcomeProbe* w = showTitle();
     ASSERT_NE(w->_topLayer, nullptr);
     auto layerOf = [w](int tag) {
-        return tag == WelcomeScene::kFarLayerTag   ? w->_farLayer
-               : tag == WelcomeScene::kMidLayerTag ? w->_midLayer
+        return tag == WelcomeScene::kFarLayerTag    ? w->_farLayer
+               : tag == WelcomeScene::kMidLayerTag  ? w->_midLayer
                : tag == WelcomeScene::kNearLayerTag ? w->_nearLayer
                                                     : w->_topLayer;
     };
@@ -498,7 +508,8 @@ TEST_F(WelcomeSceneTest, HidingRunsTheCallbackAfterTheTopLayersLastElementOnly) 
         EXPECT_EQ(called, c.calls) << c.what;
         EXPECT_EQ(depthElements(w), 0u) << c.what << ": every layer is emptied";
         for (size_t i = 0; i < items.size(); ++i) {
-            EXPECT_LT(items[i]->getPositionY(), 50 - 500) << c.what << ": item " << i << " moved with the rest";
+            EXPECT_LT(items[i]->getPositionY(), 50 - 500)
+                << c.what << ": item " << i << " moved with the rest";
         }
         step(60);
         EXPECT_EQ(called, c.calls) << c.what << ": once";
@@ -518,32 +529,38 @@ TEST_F(WelcomeSceneTest, BackShowsThePreviousScreenAndKeepsOneEntryForIt) {
          {Nav::Roles, Nav::GameMode, Nav::Stages, Nav::LevelSelect},
          {"hide LevelSelect 0.5", "show Stages"},
          {Nav::Roles, Nav::GameMode, Nav::Stages},
-         15, 15},
+         15,
+         15},
         {"stages back to the game mode",
          {Nav::Roles, Nav::GameMode, Nav::Stages},
          {"hide Stages 0.5", "show GameMode"},
          {Nav::Roles, Nav::GameMode},
-         -105, -105},
+         -105,
+         -105},
         {"the store opened on the roles",
          {Nav::Roles, Nav::Store},
          {"hide Store 0.3", "show Roles"},
          {Nav::Roles},
-         -105, -105},
+         -105,
+         -105},
         {"the store opened on the stages",
          {Nav::Roles, Nav::GameMode, Nav::Stages, Nav::Store},
          {"hide Store 0.3", "show Stages"},
          {Nav::Roles, Nav::GameMode, Nav::Stages},
-         15, 15},
+         15,
+         15},
         {"stages after a role change",
          {Nav::Roles, Nav::GameMode, Nav::Roles, Nav::GameMode, Nav::Stages},
          {"hide Stages 0.5", "show GameMode"},
          {Nav::Roles, Nav::GameMode, Nav::Roles, Nav::GameMode},
-         -105, -105},
+         -105,
+         -105},
         {"the game mode after a role change",
          {Nav::Roles, Nav::GameMode, Nav::Roles, Nav::GameMode},
          {"hide GameMode 0.5", "show Roles"},
          {Nav::Roles, Nav::GameMode, Nav::Roles},
-         -105, -105},
+         -105,
+         -105},
         {"the only screen", {Nav::Roles}, {}, {Nav::Roles}, 15, -105},
         {"no screen at all", {}, {}, {}, 15, -105},
     };
@@ -570,9 +587,12 @@ TEST_F(WelcomeSceneTest, HidingTheCurrentScreenPicksItsHideAndDropsItsEntry) {
     const struct {
         Nav status;
         const char* call;  // null: nothing hidden
-    } cases[] = {{Nav::Roles, "hide Roles 0.5"},   {Nav::GameMode, "hide GameMode 0.5"},
-                 {Nav::LevelSelect, "hide LevelSelect 0.5"}, {Nav::Stages, "hide Stages 0.5"},
-                 {Nav::Store, "hide Store 0.3"},   {Nav::Welcome, nullptr}};
+    } cases[] = {{Nav::Roles, "hide Roles 0.5"},
+                 {Nav::GameMode, "hide GameMode 0.5"},
+                 {Nav::LevelSelect, "hide LevelSelect 0.5"},
+                 {Nav::Stages, "hide Stages 0.5"},
+                 {Nav::Store, "hide Store 0.3"},
+                 {Nav::Welcome, nullptr}};
     WelcomeProbe* w = showTitle();
     for (const auto& c : cases) {
         w->_navStack = {Nav::Roles, c.status};
@@ -583,7 +603,8 @@ TEST_F(WelcomeSceneTest, HidingTheCurrentScreenPicksItsHideAndDropsItsEntry) {
         EXPECT_EQ(w->calls, c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{})
             << navName(c.status);
         step(40);
-        EXPECT_EQ(called, c.call ? 1 : 0) << navName(c.status) << ": the callback follows the hiding, or is dropped";
+        EXPECT_EQ(called, c.call ? 1 : 0)
+            << navName(c.status) << ": the callback follows the hiding, or is dropped";
     }
     w->_navStack.clear();
     w->_hideCurrentStatus(nullptr);  // nothing on show: nothing to do

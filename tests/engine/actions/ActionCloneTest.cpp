@@ -31,8 +31,10 @@ protected:
 // Everything an action of these kinds can change.
 std::vector<float> state(Node* n) {
     const Color3B& c = n->getColor();
-    return {n->getPositionX(), n->getPositionY(), n->getScaleX(), n->getScaleY(), n->getRotation(),
-            static_cast<float>(n->getOpacity()), static_cast<float>(c.r), static_cast<float>(c.g),
+    return {n->getPositionX(),       n->getPositionY(),
+            n->getScaleX(),          n->getScaleY(),
+            n->getRotation(),        static_cast<float>(n->getOpacity()),
+            static_cast<float>(c.r), static_cast<float>(c.g),
             static_cast<float>(c.b), n->isVisible() ? 1.0f : 0.0f};
 }
 
@@ -69,9 +71,15 @@ TEST_F(ActionCloneTest, ACopyStartsAfreshOnItsOwnNodeAndEndsWhereTheOriginalDid)
         {"place", [] { return Place::create(Vec2(7, 8)); }},
         {"eased move", [] { return EaseAction::create(MoveBy::create(1, Vec2(0, -600)), EaseType::BackIn); }},
         {"repeat", [] { return Repeat::create(RotateBy::create(0.25f, 10), 4); }},
-        {"sequence", [] { return Sequence::create({MoveBy::create(0.5f, Vec2(10, 0)), DelayTime::create(0.2f),
-                                                   ScaleTo::create(0.3f, 2)}); }},
-        {"spawn", [] { return Spawn::create({MoveBy::create(1, Vec2(60, 0)), FadeTo::create(0.5f, 100)}); }},
+        {"sequence",
+         [] {
+             return Sequence::create(
+                 {MoveBy::create(0.5f, Vec2(10, 0)), DelayTime::create(0.2f), ScaleTo::create(0.3f, 2)});
+         }},
+        {"spawn",
+         [] {
+             return Spawn::create({MoveBy::create(1, Vec2(60, 0)), FadeTo::create(0.5f, 100)});
+         }},
     };
     for (const auto& c : cases) {
         Node* a = addNode(scene);
@@ -105,8 +113,8 @@ TEST_F(ActionCloneTest, ACopiedCallbackReceivesTheCopysNode) {
     std::vector<Node*> calls;
     Node* a = addNode(scene);
     Node* b = addNode(scene);
-    Sequence* original =
-        Sequence::create({DelayTime::create(0.1f), CallFunc::create([&calls](Node* n) { calls.push_back(n); })});
+    Sequence* original = Sequence::create(
+        {DelayTime::create(0.1f), CallFunc::create([&calls](Node* n) { calls.push_back(n); })});
     Sequence* copy = original->clone();  // both auto-released, alive until the frame ends
     a->runAction(original);
     b->runAction(copy);
