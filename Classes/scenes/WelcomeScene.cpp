@@ -332,7 +332,11 @@ void WelcomeScene::_delayCall(float delay, std::function<void()> callback) {
 void WelcomeScene::_setShieldEnabled(bool on) {
     fl::logInfo("%s", on ? "true" : "false");
     _shieldOn = on;
-    fl::Director::getInstance()->getEventDispatcher()->setEnabled(!on);
+    fl::EventDispatcher* events = fl::Director::getInstance()->getEventDispatcher();
+    // Other fingers still down would lift unheard and leave their buttons held
+    // for good: they are cancelled before the shield goes up.
+    if (on) events->cancelAllTouches();
+    events->setEnabled(!on);
 }
 
 // --- navigation -----------------------------------------------------------------------

@@ -467,6 +467,30 @@ TEST_F(WelcomeSceneTest, TheShieldHoldsEveryTouchAndKeyUntilTheNextScreenIsInPla
     d->removeListener(keys);
 }
 
+TEST_F(WelcomeSceneTest, AButtonHeldWhenTheShieldGoesUpIsLetGoNotLeftHeld) {
+    WelcomeProbe* w = showTitle();
+    fl::Menu* other = fl::Menu::create();
+    other->setPosition(fl::Vec2(0, 0));
+    std::vector<std::string> pressed;
+    fl::MenuItem* held = fl::MenuItem::create([&pressed](fl::MenuItem*) { pressed.push_back("held"); });
+    held->setContentSize(fl::Size(100, 100));
+    held->setPosition(fl::Vec2(100, 700));
+    other->addChild(held);
+    w->addChild(other, 5);
+    step();
+    fl::EventDispatcher* d = fl::Director::getInstance()->getEventDispatcher();
+    d->dispatchTouch(fl::TouchPhase::Began, 1, fl::Vec2(100, 700));
+    ASSERT_TRUE(held->isSelected());
+    tap(onScreen(playItem(w)), 0);
+    EXPECT_FALSE(held->isSelected()) << "let go as the screen change starts";
+    d->dispatchTouch(fl::TouchPhase::Ended, 1, fl::Vec2(100, 700));  // under the shield
+    step(45);
+    ASSERT_EQ(w->calls, (std::vector<std::string>{"show Roles"}));
+    EXPECT_TRUE(pressed.empty());
+    tap(fl::Vec2(100, 700), 1);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"held"})) << "the button takes a new press";
+}
+
 TEST_F(WelcomeSceneTest, LeavingWithTheShieldOnGivesInputBack) {
     WelcomeProbe* w = showTitle();
     tap(onScreen(playItem(w)));
