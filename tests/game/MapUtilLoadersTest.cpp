@@ -14,11 +14,13 @@ protected:
         fl::FileUtils::getInstance()->setAssetRoot(mapFixture("catalogue"));
         MapUtil::getInstance()->dispose();
         mapUtil = MapUtil::getInstance();
+        savedScene = GameConfig::getInstance()->getSelectSceneName();
+        savedLevel = GameConfig::getInstance()->getSelectLevel();
     }
+    // The selections belong to the process-wide settings object: put them back.
     void TearDown() override {
         MapUtil::getInstance()->dispose();
-        GameConfig::getInstance()->setSelectSceneName("");
-        GameConfig::getInstance()->setSelectLevel(0);
+        select(savedScene, savedLevel);
         GameTest::TearDown();
     }
     static void select(const std::string& scene, int level) {
@@ -26,6 +28,8 @@ protected:
         GameConfig::getInstance()->setSelectLevel(level);
     }
     MapUtil* mapUtil = nullptr;
+    std::string savedScene;
+    int savedLevel = 0;
 };
 
 TEST_F(MapUtilLoadersTest, MapNumbersAndFileNamesComeFromTheSelectedSceneAndLevel) {
