@@ -206,20 +206,20 @@ TEST_F(UiArtTest, FramesHaveTheSizesTheirFixedLayoutsNeed) {
         const char* rule;
         std::function<bool()> holds;
     } rules[] = {
-        {"the loading backdrop fills the design frame",
+        {"the loading backdrop, scaled by the window's height, covers screens up to 19.5:9",
          [&] {
              Size2 s = picture("images/bg.png");
-             return s.w == 960 && s.h == 640;
+             return s.h == 640 && s.w >= 640 * 19.5 / 9;
          }},
         {"the loading bar's fill and trough stand on one spot",
          [&] {
              Size2 bar = picture("images/loading.png"), trough = picture("images/loading_bg.png");
              return bar.w == trough.w && bar.h == trough.h;
          }},
-        {"the front-end sky fills the design frame",
+        {"the front-end sky, scaled by the window's width, covers screens down to 4:3",
          [&] {
              Size2 s = frame("bg.png", front);
-             return s.w == 960 && s.h == 640;
+             return s.w == 960 && s.h >= 960 * 3 / 4;
          }},
         {"the health fill is top-aligned on its background, as wide as it",
          [&] {

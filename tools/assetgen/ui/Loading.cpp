@@ -74,7 +74,9 @@ void paintLogo(cairo_t* cr, double w, double h) {
 }
 
 void drawLoading(AssetSink& sink) {
-    addPicture(sink, "images/bg.png", 960, 640, [](cairo_t* cr, double w, double h) {
+    // Centred and scaled by the window's height: 1400 px cover screens up to
+    // 19.5:9 without a border.
+    addPicture(sink, "images/bg.png", 1400, 640, [](cairo_t* cr, double w, double h) {
         cairo_rectangle(cr, 0, 0, w, h);
         fillGradientStroke(cr, hex(0x2a4fa8), hex(0x8fd8f0), 0, h * 0.75, hex(0), 0);
         // Glow behind the logo.
@@ -111,8 +113,8 @@ void drawLoading(AssetSink& sink) {
         cairo_pattern_destroy(foot);
         // A few friendly bombs in the sky.
         Rng rng(7);
-        for (int i = 0; i < 6; ++i) {
-            double x = 60 + i * 170 + rng.range(-30, 30), y = rng.range(40, 140);
+        for (int i = 0; i < 8; ++i) {
+            double x = 70 + i * 180 + rng.range(-30, 30), y = rng.range(40, 140);
             if (std::fabs(x - w / 2) < 200) y = rng.range(30, 60);
             cairo_save(cr);
             cairo_translate(cr, x, y);

@@ -57,9 +57,13 @@ void puffs(cairo_t* cr, double cx, double cy, double s, Rng& rng) {
     rng.next();
 }
 
+// The sky is centred on the design frame and scaled by the window's width, so
+// it reaches 70 px above and below the frame: a 4:3 screen shows no border.
+constexpr int kSkyMargin = 70;
+
 void paintSky(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, kSkyMargin, 0, h - kSkyMargin);
     cairo_pattern_add_color_stop_rgb(p, 0, 0.27, 0.52, 0.92);
     cairo_pattern_add_color_stop_rgb(p, 0.55, 0.55, 0.8, 0.98);
     cairo_pattern_add_color_stop_rgb(p, 1, 1.0, 0.88, 0.68);
@@ -67,7 +71,10 @@ void paintSky(cairo_t* cr, double w, double h) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     // Faint far mountains at the horizon.
-    hillBand(cr, w, h, h * 0.62, 40, 2.6, 1.2, hex(0xb7c6ee), hex(0xd7d9f0), 0);
+    cairo_save(cr);
+    cairo_translate(cr, 0, kSkyMargin);
+    hillBand(cr, w, h - kSkyMargin, (h - 2 * kSkyMargin) * 0.62, 40, 2.6, 1.2, hex(0xb7c6ee), hex(0xd7d9f0), 0);
+    cairo_restore(cr);
 }
 
 void tree(cairo_t* cr, double x, double base, double s, Rgb leaf) {
@@ -115,7 +122,7 @@ void pineTree(cairo_t* cr, double x, double base, double s, Rgb c) {
 }
 
 void drawBackdrop(AssetSink& sink) {
-    addFrame(sink, kAtlasBg, "bg.png", 960, 640, paintSky);
+    addFrame(sink, kAtlasBg, "bg.png", 960, 640 + 2 * kSkyMargin, paintSky);
     // Far hills: the glacier and the graveyard on the horizon.
     addFrame(sink, kAtlasBg, "bg0.png", 960, 380, [](cairo_t* cr, double w, double h) {
         hillBand(cr, w, h, 120, 55, 1.6, 0.6, hex(0x9fb6e8), hex(0x7e8fd0), 3);
