@@ -17,7 +17,10 @@ namespace levelcheck {
 
 LayerBuilder::LayerBuilder(const std::string& root, const std::string& artRoot) : _artRoot(artRoot) {
     fl::FileUtils::getInstance()->setAssetRoot(root);
-    _hasArt = !artRoot.empty() && fl::FileUtils::getInstance()->isFileExist(artRoot + "/textures/default-hd.plist");
+    if (artRoot.empty()) return;
+    for (const std::string& atlas : GameScene::getLevelTextures("cl", 1, "viking")) {
+        _hasArt = _hasArt || fl::FileUtils::getInstance()->isFileExist(artRoot + "/" + atlas + ".plist");
+    }
 }
 
 int LayerBuilder::build(int map, Problems* problems) {
