@@ -82,7 +82,9 @@ constexpr const char* kBlockerFrame = "cl_shui13.png";
 // Border pieces are three cells long.
 constexpr int kBorderPieceCells = 3;
 
-std::string sceneLetters() { return GameConfig::getInstance()->getSelectSceneName().substr(0, 2); }
+std::string sceneLetters() {
+    return GameConfig::getInstance()->getSelectSceneName().substr(0, 2);
+}
 
 // A building's footprint columns are written as two digits, "first,last".
 int digitAt(const std::string& text, size_t index) {
@@ -125,7 +127,8 @@ std::vector<MapUtil::Placement> MapUtil::parsePlacement(const std::string& xml, 
         return out;
     }
     for (const auto* e = root->FirstChildElement("Cell"); e; e = e->NextSiblingElement()) {
-        if (std::string(e->Name()) != "Cell") fl::logWarn("%s: <%s> is read as a cell", source.c_str(), e->Name());
+        if (std::string(e->Name()) != "Cell")
+            fl::logWarn("%s: <%s> is read as a cell", source.c_str(), e->Name());
         Placement p;
         const char* name = e->Attribute("Name");
         if (!name) fl::logWarn("%s: <%s> has no Name", source.c_str(), e->Name());
@@ -209,8 +212,8 @@ fl::Node* MapUtil::getBaseTileLayer() {
     // The picture holds a 2 x 2 block of tiles; the ground repeats it.
     for (int a = 0; a < w; ++a) {
         for (int c = 0; c < h; ++c) {
-            fl::Rect rect(static_cast<float>(a % 2) * kTileSize, static_cast<float>(c % 2) * kTileSize, kTileSize,
-                          kTileSize);
+            fl::Rect rect(static_cast<float>(a % 2) * kTileSize, static_cast<float>(c % 2) * kTileSize,
+                          kTileSize, kTileSize);
             fl::Sprite* tile = fl::Sprite::createWithTexture(texture, rect);
             if (!tile) continue;
             tile->setAnchorPoint(fl::Vec2(0, 0));
@@ -248,7 +251,8 @@ std::string MapUtil::rewriteTmxForHd(const std::string& xml, const std::string& 
     }
     tinyxml2::XMLPrinter printer;
     doc.Print(&printer);
-    return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+    return std::string(printer.CStr(),
+                       static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
 }
 
 fl::Node* MapUtil::getTmxTileLayer() {
@@ -275,7 +279,8 @@ fl::Node* MapUtil::addTileMapBorder() {
     const int w3 = kBorderPieceCells * static_cast<int>(std::ceil(_mapSize.width / kBorderPieceCells));
     const int h3 = kBorderPieceCells * static_cast<int>(std::ceil(_mapSize.height / kBorderPieceCells));
 
-    auto addPiece = [layer](const std::string& frame, const fl::Vec2& at, const fl::Vec2& anchor, float rotation) {
+    auto addPiece = [layer](const std::string& frame, const fl::Vec2& at, const fl::Vec2& anchor,
+                            float rotation) {
         MapBorder* piece = MapBorder::createWithSpriteFrameName(frame);
         if (!piece) return;
         piece->setAnchorPoint(anchor);
@@ -302,7 +307,8 @@ bool MapUtil::isBorder(const fl::Vec2& cell) const {
 
 MapObject* MapUtil::getMapObjectFromMapObjectVector(const MapObjectVector& list, const fl::Vec2& cell) const {
     for (const fl::RefPtr<MapObject>& object : list) {
-        if (static_cast<float>(object->getCol()) == cell.x && static_cast<float>(object->getRow()) == cell.y) {
+        if (static_cast<float>(object->getCol()) == cell.x &&
+            static_cast<float>(object->getRow()) == cell.y) {
             return object.get();
         }
     }

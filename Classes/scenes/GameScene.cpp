@@ -23,7 +23,9 @@ namespace {
 constexpr float kTipSeconds = 3;
 constexpr const char* kBattleClock = "battle_time";
 
-std::string sceneLetters() { return GameConfig::getInstance()->getSelectSceneName().substr(0, 2); }
+std::string sceneLetters() {
+    return GameConfig::getInstance()->getSelectSceneName().substr(0, 2);
+}
 
 std::string withName(const char* format, const std::string& name) {
     std::string out = format;
@@ -44,7 +46,9 @@ std::vector<PlayerItemType> levelItemKinds() {
 
 }  // namespace
 
-GameScene* GameScene::create() { return fl::createAutoreleased<GameScene>(); }
+GameScene* GameScene::create() {
+    return fl::createAutoreleased<GameScene>();
+}
 
 bool GameScene::isShowTip(const std::string& mapName) {
     const int n = std::atoi(mapName.c_str());
@@ -58,14 +62,14 @@ bool GameScene::isBossLevel(const std::string& sceneName, int level) {
 }
 
 std::vector<std::string> GameScene::getLevelTextures(const std::string& sceneName, int level,
-                                                    const std::string& roleName) {
+                                                     const std::string& roleName) {
     std::vector<std::string> list = {
-        "textures/default-hd",         "textures/medium-hd",         "textures/monster_1-hd",
-        "textures/monster_2-hd",       "textures/scenetex_small-hd", "textures/scenetex_medium-hd",
-        "textures/scenetex_big-hd",    "textures/scenetex_big1-hd",  "textures/player_huxi-hd",
-        "textures/ingame-hd",          "textures/other_1-hd",        "textures/other-hd",
-        "textures/button-hd",          "textures/item-hd",           "textures/zh_cn/locale_1-hd",
-        "textures/zh_cn/locale_3-hd",  "textures/zh_cn/locale_4-hd",
+        "textures/default-hd",        "textures/medium-hd",         "textures/monster_1-hd",
+        "textures/monster_2-hd",      "textures/scenetex_small-hd", "textures/scenetex_medium-hd",
+        "textures/scenetex_big-hd",   "textures/scenetex_big1-hd",  "textures/player_huxi-hd",
+        "textures/ingame-hd",         "textures/other_1-hd",        "textures/other-hd",
+        "textures/button-hd",         "textures/item-hd",           "textures/zh_cn/locale_1-hd",
+        "textures/zh_cn/locale_3-hd", "textures/zh_cn/locale_4-hd",
     };
     const std::string mapName = std::to_string(MapUtil::getSceneBase(sceneName) + level);
     if (isShowTip(mapName)) list.push_back("textures/zh_cn/" + mapName + "-hd");
@@ -104,16 +108,23 @@ bool GameScene::init() {
 
     _musicList = {withName("music/bg/music_game_%s.mp3", letters)};
     _effectList = {
-        "music/soundEffect/item_get_big_coin.mp3",    "music/soundEffect/item_get_bombnum.mp3",
-        "music/soundEffect/item_get_little_coin.mp3", "music/soundEffect/item_get_power.mp3",
-        "music/soundEffect/item_get_shoe.mp3",        "music/soundEffect/item_put_bomb.mp3",
-        "music/soundEffect/item_use_hp.mp3",          "music/soundEffect/monster_bombed_dead.mp3",
-        "music/soundEffect/player_low_hp.mp3",        "music/soundEffect/ingame_win.mp3",
-        "music/soundEffect/ingame_fail.mp3",          "music/soundEffect/item_bomb_explode.mp3",
+        "music/soundEffect/item_get_big_coin.mp3",
+        "music/soundEffect/item_get_bombnum.mp3",
+        "music/soundEffect/item_get_little_coin.mp3",
+        "music/soundEffect/item_get_power.mp3",
+        "music/soundEffect/item_get_shoe.mp3",
+        "music/soundEffect/item_put_bomb.mp3",
+        "music/soundEffect/item_use_hp.mp3",
+        "music/soundEffect/monster_bombed_dead.mp3",
+        "music/soundEffect/player_low_hp.mp3",
+        "music/soundEffect/ingame_win.mp3",
+        "music/soundEffect/ingame_fail.mp3",
+        "music/soundEffect/item_bomb_explode.mp3",
         "music/soundEffect/play_enter_tongguandian.mp3",
     };
-    for (const char* voice : {"music/soundEffect/player_%s_attacked.mp3", "music/soundEffect/player_%s_birth.mp3",
-                              "music/soundEffect/player_%s_death.mp3", "music/soundEffect/player_%s_random.mp3"}) {
+    for (const char* voice :
+         {"music/soundEffect/player_%s_attacked.mp3", "music/soundEffect/player_%s_birth.mp3",
+          "music/soundEffect/player_%s_death.mp3", "music/soundEffect/player_%s_random.mp3"}) {
         _effectList.push_back(withName(voice, role));
     }
     setMapName(MapUtil::getInstance()->getMapName());
@@ -131,8 +142,10 @@ void GameScene::onEnter() {
     fl::NotificationCenter* center = fl::NotificationCenter::getInstance();
     center->removeAllObservers(this);
     BaseLayer::onEnter();
-    center->addObserver(this, [this](fl::Ref* sender) { nextLevel(sender); }, GameEvents::kGameNext);
-    center->addObserver(this, [this](fl::Ref* sender) { retry(sender); }, GameEvents::kGameRetry);
+    center->addObserver(
+        this, [this](fl::Ref* sender) { nextLevel(sender); }, GameEvents::kGameNext);
+    center->addObserver(
+        this, [this](fl::Ref* sender) { retry(sender); }, GameEvents::kGameRetry);
     // "create_player_item" is answered here once pick-up items exist.
     _gameManager->setIsGameOver(false);
 }
@@ -147,14 +160,16 @@ void GameScene::onTexturesLoaded() {
     }
     fl::Node* tip = fl::Node::create();
     if (fl::Sprite* back = fl::Sprite::createWithSpriteFrameName("default.png")) tip->addChild(back);
-    if (fl::Sprite* picture = fl::Sprite::createWithSpriteFrameName(_mapName + ".png")) tip->addChild(picture);
+    if (fl::Sprite* picture = fl::Sprite::createWithSpriteFrameName(_mapName + ".png"))
+        tip->addChild(picture);
     tip->setPosition(VisibleRect::center());
     tip->setScale(_gameManager->getScaleFactor());
     addChild(tip, 0, kTipTag);
-    tip->runAction(fl::Sequence::create({fl::DelayTime::create(kTipSeconds), fl::CallFunc::create([this, tip] {
-                                             startGame();
-                                             tip->removeFromParent();
-                                         })}));
+    tip->runAction(
+        fl::Sequence::create({fl::DelayTime::create(kTipSeconds), fl::CallFunc::create([this, tip] {
+                                  startGame();
+                                  tip->removeFromParent();
+                              })}));
 }
 
 void GameScene::startGame() {

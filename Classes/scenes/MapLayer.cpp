@@ -14,7 +14,9 @@ constexpr float kDeadZone = 20;
 constexpr int kCameraPriority = 11;
 }  // namespace
 
-MapLayer* MapLayer::create() { return fl::createAutoreleased<MapLayer>(); }
+MapLayer* MapLayer::create() {
+    return fl::createAutoreleased<MapLayer>();
+}
 
 void MapLayer::onEnter() {
     fl::Node::onEnter();

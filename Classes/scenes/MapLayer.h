@@ -20,7 +20,8 @@ public:
     /// One camera step. `player` is the player's position in world (screen) points,
     /// `blocked` its collision flag, `walkSpeed` its displacement per frame in map
     /// points and `direction` the direction it is actually moving in.
-    void followPlayer(const fl::Vec2& player, bool blocked, const fl::Vec2& walkSpeed, WalkDirection direction);
+    void followPlayer(const fl::Vec2& player, bool blocked, const fl::Vec2& walkSpeed,
+                      WalkDirection direction);
 
     /// Largest rightward scroll: (map width in tiles - 1) x 80 x s - window width.
     float getHorizontalLimit() const { return _horizontalLimit; }

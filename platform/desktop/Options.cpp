@@ -35,15 +35,18 @@ struct SceneLevels {
     int levels;
 };
 // Twelve levels in a story scene, eight in a battle scene.
-const SceneLevels kScenes[] = {{"cl", 12}, {"md", 12}, {"bc", 12}, {"cl_battle", 8}, {"md_battle", 8}, {"bc_battle", 8}};
+const SceneLevels kScenes[] = {{"cl", 12},       {"md", 12},       {"bc", 12},
+                               {"cl_battle", 8}, {"md_battle", 8}, {"bc_battle", 8}};
 const char* const kRoles[] = {"vampire", "zombie", "smurf", "viking"};
 
 }  // namespace
 
 bool parseLevelOption(const std::string& text, std::string* scene, int* level, std::string* error) {
     const std::string want =
-        "--level wants SCENE:N with SCENE one of cl, md, bc, cl_battle, md_battle, bc_battle and N from 1 to 12 "
-        "(1 to 8 in a battle scene), got " + text;
+        "--level wants SCENE:N with SCENE one of cl, md, bc, cl_battle, md_battle, bc_battle and N from 1 to "
+        "12 "
+        "(1 to 8 in a battle scene), got " +
+        text;
     size_t colon = text.find(':');
     if (colon == std::string::npos) {
         *error = want;

@@ -6,16 +6,16 @@
 namespace fl {
 
 struct DesktopOptions {
-    std::string assets;        // "" = "assets" next to the binary
-    std::string dataDir;       // "" = the user's data folder
+    std::string assets;   // "" = "assets" next to the binary
+    std::string dataDir;  // "" = the user's data folder
     int width = 1280, height = 800;
     bool hasSeed = false;
     long seed = 0;
-    std::string levelScene;    // --level SCENE:N: "" = open the welcome scene
+    std::string levelScene;  // --level SCENE:N: "" = open the welcome scene
     int levelNumber = 0;
-    std::string role;          // --role ROLE: "" = the stored selection
+    std::string role;  // --role ROLE: "" = the stored selection
     bool headless = false;
-    long long frames = -1;     // -1 = no limit
+    long long frames = -1;  // -1 = no limit
     std::string screenshot;
     std::string shotsDir;
     int every = 0;

@@ -11,8 +11,6 @@
 
 #include "GameApp.h"
 #include "PluginUtil.h"
-#include "game/GameConfig.h"
-#include "scenes/GameScene.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
@@ -24,8 +22,10 @@
 #include "engine/sdl/SdlMixerAudio.h"
 #include "engine/sdl/SdlWindowRunner.h"
 #include "engine/storage/SettingsStore.h"
+#include "game/GameConfig.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/desktop/Options.h"
+#include "scenes/GameScene.h"
 
 namespace {
 

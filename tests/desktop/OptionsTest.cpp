@@ -16,10 +16,11 @@ ParseResult parse(std::vector<const char*> args, DesktopOptions* out, std::strin
 TEST(OptionsTest, ValuesAreRead) {
     DesktopOptions o;
     std::string error;
-    ASSERT_EQ(parse({"--headless", "--frames", "120", "--size", "960x640", "--seed", "7", "--shots", "/tmp/s",
-                     "--every", "10", "--log-level", "debug", "--stats", "--no-platform", "--data-dir", "/tmp/d"},
-                    &o, &error),
-              ParseResult::Ok)
+    ASSERT_EQ(
+        parse({"--headless", "--frames", "120", "--size", "960x640", "--seed", "7", "--shots", "/tmp/s",
+               "--every", "10", "--log-level", "debug", "--stats", "--no-platform", "--data-dir", "/tmp/d"},
+              &o, &error),
+        ParseResult::Ok)
         << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
@@ -40,16 +41,11 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
         std::vector<const char*> args;
         const char* reason;
     } cases[] = {
-        {{"--frames"}, "needs a value"},
-        {{"--frames", "ten"}, "--frames"},
-        {{"--frames", "-3"}, "--frames"},
-        {{"--size", "100"}, "--size"},
-        {{"--size", "10x10"}, "--size"},
-        {{"--size", "99999x640"}, "--size"},
-        {{"--seed", "-1"}, "--seed"},
-        {{"--log-level", "loud"}, "--log-level"},
-        {{"--shots", "/tmp/s"}, "--every"},
-        {{"--every", "0"}, "--every"},
+        {{"--frames"}, "needs a value"},    {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},   {{"--size", "100"}, "--size"},
+        {{"--size", "10x10"}, "--size"},    {{"--size", "99999x640"}, "--size"},
+        {{"--seed", "-1"}, "--seed"},       {{"--log-level", "loud"}, "--log-level"},
+        {{"--shots", "/tmp/s"}, "--every"}, {{"--every", "0"}, "--every"},
         {{"--bogus"}, "unknown option"},
     };
     for (const Case& c : cases) {
@@ -65,8 +61,12 @@ TEST(OptionsTest, LevelAndRoleNameALevelOfTheGame) {
         const char* level;
         const char* scene;
         int number;
-    } cases[] = {{"cl:1", "cl", 1},         {"md:12", "md", 12},   {"bc:7", "bc", 7},
-                 {"cl_battle:8", "cl_battle", 8}, {"md_battle:1", "md_battle", 1}, {"bc_battle:3", "bc_battle", 3}};
+    } cases[] = {{"cl:1", "cl", 1},
+                 {"md:12", "md", 12},
+                 {"bc:7", "bc", 7},
+                 {"cl_battle:8", "cl_battle", 8},
+                 {"md_battle:1", "md_battle", 1},
+                 {"bc_battle:3", "bc_battle", 3}};
     for (const Case& c : cases) {
         DesktopOptions o;
         std::string error;
@@ -83,8 +83,8 @@ TEST(OptionsTest, LevelAndRoleNameALevelOfTheGame) {
 }
 
 TEST(OptionsTest, LevelsAndRolesTheGameLacksAreRefusedWithAReason) {
-    const char* badLevels[] = {"cl",   "cl:",  "cl:0",  "cl:13",       "cl_battle:9", "xx:1",
-                               ":3",   "cl:3x", "cl:-1", "battle:2",   "CL:1",        "cl:99999999999999999999"};
+    const char* badLevels[] = {"cl", "cl:",   "cl:0",  "cl:13",    "cl_battle:9", "xx:1",
+                               ":3", "cl:3x", "cl:-1", "battle:2", "CL:1",        "cl:99999999999999999999"};
     for (const char* level : badLevels) {
         DesktopOptions o;
         std::string error;
@@ -105,8 +105,8 @@ TEST(OptionsTest, HelpListsEveryOption) {
     std::string error;
     EXPECT_EQ(parse({"--help"}, &o, &error), ParseResult::Help);
     for (const char* name : {"--assets", "--data-dir", "--size", "--seed", "--level", "--role", "--headless",
-                             "--frames", "--screenshot", "--shots", "--every", "--input", "--stats", "--render-all",
-                             "--log-level", "--no-platform", "--help"}) {
+                             "--frames", "--screenshot", "--shots", "--every", "--input", "--stats",
+                             "--render-all", "--log-level", "--no-platform", "--help"}) {
         EXPECT_NE(optionsHelp().find(name), std::string::npos) << name;
     }
 }

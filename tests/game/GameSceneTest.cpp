@@ -32,7 +32,8 @@ protected:
         GameConfig::getInstance()->setSelectRoleName("smurf");
         for (const char* map : {"1101", "1201", "1112"}) {
             writeAsset(std::string("map/map") + map + ".tmx", tileMapText(15, 11));
-            writeAsset(std::string("res/map/map") + map + ".sce", placementText({{"block", 3, 3}, {"house", 10, 8}}));
+            writeAsset(std::string("res/map/map") + map + ".sce",
+                       placementText({{"block", 3, 3}, {"house", 10, 8}}));
         }
     }
 
@@ -108,7 +109,10 @@ TEST_F(GameSceneTest, ResourceListsFollowTheLevelAndRole) {
         const char* scene;
         int level;
         bool tip, boss;
-    } cases[] = {{"cl", 1, true, false}, {"md", 1, false, false}, {"cl", 12, true, true}, {"md_battle", 8, false, true}};
+    } cases[] = {{"cl", 1, true, false},
+                 {"md", 1, false, false},
+                 {"cl", 12, true, true},
+                 {"md_battle", 8, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.level));
         select(c.scene, c.level);

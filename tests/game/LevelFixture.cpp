@@ -47,8 +47,8 @@ const char* const kCatalogue = R"(<?xml version="1.0" encoding="UTF-8"?>
 void addFrame(const std::string& name, int width, int height) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     fl::Texture* texture = fl::Texture::create(width, height, pixels.data(), true);
-    fl::SpriteFrame* frame =
-        fl::SpriteFrame::create(texture, fl::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    fl::SpriteFrame* frame = fl::SpriteFrame::create(
+        texture, fl::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
     fl::SpriteFrameCache::getInstance()->addSpriteFrame(frame, name);
 }
 
@@ -88,13 +88,19 @@ std::string LevelTest::tileMapText(int width, int height) {
     for (int i = 0; i < width * height; ++i) csv += i + 1 < width * height ? "0," : "0";
     const std::string w = std::to_string(width), h = std::to_string(height);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" + w +
-           "\" height=\"" + h + "\" tilewidth=\"40\" tileheight=\"40\" infinite=\"0\">\n"
-           " <tileset firstgid=\"1\" name=\"deco\" tilewidth=\"40\" tileheight=\"40\" tilecount=\"16\" columns=\"4\">\n"
+           "<map version=\"1.10\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" +
+           w + "\" height=\"" + h +
+           "\" tilewidth=\"40\" tileheight=\"40\" infinite=\"0\">\n"
+           " <tileset firstgid=\"1\" name=\"deco\" tilewidth=\"40\" tileheight=\"40\" tilecount=\"16\" "
+           "columns=\"4\">\n"
            "  <image source=\"t_deco.png\" width=\"160\" height=\"160\"/>\n"
            " </tileset>\n"
-           " <layer id=\"1\" name=\"decoration\" width=\"" + w + "\" height=\"" + h + "\">\n"
-           "  <data encoding=\"csv\">" + csv + "</data>\n"
+           " <layer id=\"1\" name=\"decoration\" width=\"" +
+           w + "\" height=\"" + h +
+           "\">\n"
+           "  <data encoding=\"csv\">" +
+           csv +
+           "</data>\n"
            " </layer>\n"
            "</map>\n";
 }
@@ -102,8 +108,8 @@ std::string LevelTest::tileMapText(int width, int height) {
 std::string LevelTest::placementText(const std::vector<Cell>& cells) {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Scene>\n";
     for (const Cell& c : cells) {
-        xml += "  <Cell Name=\"" + c.name + "\" X=\"" + std::to_string(c.x) + "\" Y=\"" + std::to_string(c.y) +
-               "\"/>\n";
+        xml += "  <Cell Name=\"" + c.name + "\" X=\"" + std::to_string(c.x) + "\" Y=\"" +
+               std::to_string(c.y) + "\"/>\n";
     }
     return xml + "</Scene>\n";
 }

@@ -67,12 +67,15 @@ TEST_F(MapLayerTest, WalkingRightScrollsUntilTheLimitAndWalkingLeftScrollsBackTo
 
 TEST_F(MapLayerTest, WalkingDownScrollsToTheBottomAndUpNeverPastTheTop) {
     MapLayer* layer = enter(15, 11, 2, fl::Vec2(0, 640));  // vertical limit 10 x 160 - 640 = 960
-    for (int i = 0; i < 10; ++i) layer->followPlayer(fl::Vec2(480, 500), false, fl::Vec2(0, 4), WalkDirection::Up);
+    for (int i = 0; i < 10; ++i)
+        layer->followPlayer(fl::Vec2(480, 500), false, fl::Vec2(0, 4), WalkDirection::Up);
     EXPECT_FLOAT_EQ(layer->getScrollOffset().y, 0);
-    for (int i = 0; i < 200; ++i) layer->followPlayer(fl::Vec2(480, 50), false, fl::Vec2(0, -4), WalkDirection::Down);
+    for (int i = 0; i < 200; ++i)
+        layer->followPlayer(fl::Vec2(480, 50), false, fl::Vec2(0, -4), WalkDirection::Down);
     EXPECT_FLOAT_EQ(layer->getScrollOffset().y, -960);  // 8 points a step at scale 2, then held
     EXPECT_EQ(layer->getPosition(), fl::Vec2(0, 1600));
-    for (int i = 0; i < 20; ++i) layer->followPlayer(fl::Vec2(480, 500), false, fl::Vec2(0, 4), WalkDirection::Up);
+    for (int i = 0; i < 20; ++i)
+        layer->followPlayer(fl::Vec2(480, 500), false, fl::Vec2(0, 4), WalkDirection::Up);
     EXPECT_FLOAT_EQ(layer->getScrollOffset().y, -800);
 }
 

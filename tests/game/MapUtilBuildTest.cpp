@@ -46,7 +46,8 @@ protected:
     static std::set<std::pair<int, int>> blockerCells(fl::Node* layer) {
         std::set<std::pair<int, int>> cells;
         for (fl::Node* child : layer->getChildren()) {
-            if (auto* blocker = dynamic_cast<EmptyObject*>(child)) cells.insert({blocker->getCol(), blocker->getRow()});
+            if (auto* blocker = dynamic_cast<EmptyObject*>(child))
+                cells.insert({blocker->getCol(), blocker->getRow()});
         }
         return cells;
     }
@@ -181,10 +182,11 @@ TEST_F(MapBuildTest, IsBorderIsTheOutermostRing) {
     struct Case {
         float col, row;
         bool border;
-    } cases[] = {{0, 5, true}, {14, 0, true}, {7, 10, true}, {14, 10, true},
+    } cases[] = {{0, 5, true},  {14, 0, true},  {7, 10, true}, {14, 10, true},
                  {1, 1, false}, {13, 9, false}, {7, 5, false}, {15, 5, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(MapUtil::getInstance()->isBorder(fl::Vec2(c.col, c.row)), c.border) << c.col << "," << c.row;
+        EXPECT_EQ(MapUtil::getInstance()->isBorder(fl::Vec2(c.col, c.row)), c.border)
+            << c.col << "," << c.row;
     }
 }
 
@@ -273,7 +275,8 @@ TEST_F(MapBuildTest, HdNameGoesBeforeTheLastDot) {
         const char* want;
     } cases[] = {{"grass.png", "grass-hd.png"}, {"a.b/grass.png", "a.b/grass-hd.png"}, {"grass", "grass-hd"}};
     for (const Case& c : cases) {
-        std::string tmx = std::string("<map><tileset><image source=\"") + c.source + "\" width=\"8\" height=\"4\"/></tileset></map>";
+        std::string tmx = std::string("<map><tileset><image source=\"") + c.source +
+                          "\" width=\"8\" height=\"4\"/></tileset></map>";
         tinyxml2::XMLDocument doc;
         ASSERT_EQ(doc.Parse(MapUtil::rewriteTmxForHd(tmx, "t").c_str()), tinyxml2::XML_SUCCESS);
         const auto* image = doc.FirstChildElement()->FirstChildElement("tileset")->FirstChildElement();
@@ -298,7 +301,8 @@ TEST_F(MapBuildTest, BrokenLevelFilesGiveEmptyLayersWithALogLine) {
 
 TEST_F(MapBuildTest, PlacementReadsEverySiblingAsACellWithAbsentNumbersZero) {
     std::vector<MapUtil::Placement> cells = MapUtil::parsePlacement(
-        "<Scene><Note/><Cell Name=\"a\" X=\"2\" Y=\"3\"/><Other Name=\"b\" X=\"4\"/><Cell Name=\"c\" X=\"x\" Y=\"1\"/></Scene>",
+        "<Scene><Note/><Cell Name=\"a\" X=\"2\" Y=\"3\"/><Other Name=\"b\" X=\"4\"/><Cell Name=\"c\" X=\"x\" "
+        "Y=\"1\"/></Scene>",
         "p.sce");
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[0].name, "a");

@@ -34,7 +34,9 @@ fs::path binaryDir() {
     return dir.empty() ? fs::current_path() : fs::path(dir);
 }
 
-fs::path fixtures() { return fs::path(env("FL_SOURCE_DIR")) / "tests/fixtures/levelcheck"; }
+fs::path fixtures() {
+    return fs::path(env("FL_SOURCE_DIR")) / "tests/fixtures/levelcheck";
+}
 
 Outcome levelcheck(const fs::path& root, const std::string& maps) {
     std::string cmd = (binaryDir() / "levelcheck").string() + " '" + root.string() + "'";
@@ -109,11 +111,14 @@ const BrokenCase kBroken[] = {
     {"map1101_unknown_cell.sce", "res/map/map1101.sce", "res/map/map1101.sce: unknown cell name cl-石快"},
     {"map1101_monster_near.sce", "res/map/map1101.sce",
      "res/map/map1101.sce: 蘑菇怪 at (3,3) is within 3 cells of the player (1,1)"},
-    {"map1101_outside.sce", "res/map/map1101.sce", "res/map/map1101.sce: cl-石块 at (15,5) lies outside the 15x11 map"},
-    {"map1101_ring.sce", "res/map/map1101.sce", "res/map/map1101.sce: cl-石块 at (0,5) stands on the outer wall ring"},
+    {"map1101_outside.sce", "res/map/map1101.sce",
+     "res/map/map1101.sce: cl-石块 at (15,5) lies outside the 15x11 map"},
+    {"map1101_ring.sce", "res/map/map1101.sce",
+     "res/map/map1101.sce: cl-石块 at (0,5) stands on the outer wall ring"},
     {"map1101_boss.sce", "res/map/map1101.sce", "res/map/map1101.sce: a boss outside the scene's boss level"},
     {"map1101_truncated.sce", "res/map/map1101.sce", "res/map/map1101.sce: not well-formed XML"},
-    {"map1101_short_layer.tmx", "map/map1101.tmx", "map/map1101.tmx: layer \"decoration\": CSV has 150 numbers, expected 165"},
+    {"map1101_short_layer.tmx", "map/map1101.tmx",
+     "map/map1101.tmx: layer \"decoration\": CSV has 150 numbers, expected 165"},
     {"map1204_blocked_escape.sce", "res/map/map1204.sce",
      "res/map/map1204.sce: exit door (13,9): no open path from the player (1,1)"},
     {"map_descending.txt", "res/map.txt", "res/map.txt: line 1: star thresholds 1100;800 must ascend"},
@@ -126,7 +131,8 @@ const BrokenCase kBroken[] = {
     {"tips_missing.txt", "res/tips.txt", "res/tips.txt: map 1101 shows a tip but has no text"},
     {"scenetex_garbage.cfg", "res/scenetex.cfg", "res/scenetex.cfg: not well-formed XML"},
     {"monsters_truncated.bin", "res/monsters.bin", "res/monsters.bin: not valid JSON"},
-    {"map1101_huge.tmx", "map/map1101.tmx", "map/map1101.tmx: <map width=\"100000\"> is not a whole number in 1..1024"},
+    {"map1101_huge.tmx", "map/map1101.tmx",
+     "map/map1101.tmx: <map width=\"100000\"> is not a whole number in 1..1024"},
     // The game's map builder, building the level's layers, cannot make that object either.
     {"map1101_unknown_cell.sce", "res/map/map1101.sce", "res/map/map1101.sce: get cl-石快 mapObj failed"},
 };
@@ -135,7 +141,8 @@ TEST_F(LevelCheckTest, BrokenFixturesFailWithFileAndReason) {
     for (const auto& c : kBroken) {
         SCOPED_TRACE(c.fixture);
         fs::path root = copyOfBase("broken");
-        fs::copy_file(fixtures() / "broken" / c.fixture, root / c.replaces, fs::copy_options::overwrite_existing);
+        fs::copy_file(fixtures() / "broken" / c.fixture, root / c.replaces,
+                      fs::copy_options::overwrite_existing);
         Outcome r = levelcheck(root, "1101,1204");
         EXPECT_EQ(r.code, 1) << r.out;
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
@@ -164,7 +171,8 @@ TEST_F(LevelCheckTest, NewTrapKindArrivesOnlyOnALevelWithATip) {
     std::ofstream(root / "res/map.txt", std::ios::app) << "1201\tfixture\tmd\tno tip\t1000\t1500;1900\n";
     Outcome r = levelcheck(root, "1101,1201");
     EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find("res/map/map1201.sce: introduces trap kind 40 on a level without a tip"), std::string::npos)
+    EXPECT_NE(r.out.find("res/map/map1201.sce: introduces trap kind 40 on a level without a tip"),
+              std::string::npos)
         << r.out;
 }
 

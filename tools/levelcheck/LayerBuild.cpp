@@ -43,8 +43,11 @@ int LayerBuilder::build(int map, Problems* problems) {
         fl::SpriteFrameCache::getInstance()->removeSpriteFrames();
         for (const std::string& atlas :
              GameScene::getLevelTextures(sceneOf(map), levelOf(map), config->getSelectRoleName())) {
-            fl::Texture* texture = fl::TextureCache::getInstance()->addImage(_artRoot + "/" + atlas + ".pvr.ccz");
-            if (texture) fl::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(_artRoot + "/" + atlas + ".plist", texture);
+            fl::Texture* texture =
+                fl::TextureCache::getInstance()->addImage(_artRoot + "/" + atlas + ".pvr.ccz");
+            if (texture)
+                fl::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
+                    _artRoot + "/" + atlas + ".plist", texture);
         }
     }
 

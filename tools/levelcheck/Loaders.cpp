@@ -179,7 +179,8 @@ bool parseRoleTable(const std::string& text, const std::string& file, RoleTable*
         bool ok = true;
         for (int k = 0; k < 4; ++k) {
             if (!v.HasMember(keys[k]) || !v[keys[k]].IsInt()) {
-                add(problems, file, std::string("role \"") + role + "\": \"" + keys[k] + "\" must be an integer");
+                add(problems, file,
+                    std::string("role \"") + role + "\": \"" + keys[k] + "\" must be an integer");
                 ok = false;
             } else {
                 *fields[k] = v[keys[k]].GetInt();
@@ -196,13 +197,15 @@ bool parseLevelList(const std::string& text, const std::string& file, LevelList*
     for (size_t i = 0; i < out->rows.size(); ++i) {
         const auto& row = out->rows[i];
         if (!row.empty() && !row.back().empty() && row.back().back() == '\r') {
-            add(problems, file, "line " + std::to_string(i + 1) + " ends in a carriage return (kept in its last field)");
+            add(problems, file,
+                "line " + std::to_string(i + 1) + " ends in a carriage return (kept in its last field)");
         }
     }
     return log.report(problems);
 }
 
-bool parsePlacement(const std::string& text, const std::string& file, PlacementFile* out, Problems* problems) {
+bool parsePlacement(const std::string& text, const std::string& file, PlacementFile* out,
+                    Problems* problems) {
     LoaderLog log(file);
     for (const auto& p : MapUtil::parsePlacement(text, file)) out->cells.push_back({p.name, p.x, p.y});
     return log.report(problems);
@@ -232,7 +235,8 @@ bool parseTileMap(const std::string& text, const std::string& file, TileMap* out
         add(problems, file, "no tile <layer>");
         return false;
     }
-    for (const fl::TileCell& cell : map->layers.front().cells) out->gids.push_back(static_cast<int>(cell.gid));
+    for (const fl::TileCell& cell : map->layers.front().cells)
+        out->gids.push_back(static_cast<int>(cell.gid));
     return true;
 }
 

@@ -82,10 +82,14 @@ int main(int argc, char** argv) {
     Content content;
     Problems global;
     std::string text;
-    if (load(root, "res/scenetex.cfg", &text, &global)) parseCatalogue(text, "res/scenetex.cfg", &content.catalogue, &global);
-    if (load(root, "res/monsters.bin", &text, &global)) parseMonsterTable(text, "res/monsters.bin", &content.monsters, &global);
-    if (load(root, "res/players.bin", &text, &global)) parseRoleTable(text, "res/players.bin", &content.roles, &global);
-    if (load(root, "res/map.txt", &text, &global)) parseLevelList(text, "res/map.txt", &content.levelList, &global);
+    if (load(root, "res/scenetex.cfg", &text, &global))
+        parseCatalogue(text, "res/scenetex.cfg", &content.catalogue, &global);
+    if (load(root, "res/monsters.bin", &text, &global))
+        parseMonsterTable(text, "res/monsters.bin", &content.monsters, &global);
+    if (load(root, "res/players.bin", &text, &global))
+        parseRoleTable(text, "res/players.bin", &content.roles, &global);
+    if (load(root, "res/map.txt", &text, &global))
+        parseLevelList(text, "res/map.txt", &content.levelList, &global);
     if (load(root, "res/tips.txt", &text, &global)) parseTips(text, "res/tips.txt", &content.tips, &global);
     checkCatalogue(content, &global);
     checkMonsterTable(content, &global);
@@ -95,7 +99,8 @@ int main(int argc, char** argv) {
     print(global, "FAIL ");
 
     LayerBuilder layers(root, art);
-    if (!layers.hasArt()) std::printf("note: no atlases in %s: layers are built without pictures\n", art.c_str());
+    if (!layers.hasArt())
+        std::printf("note: no atlases in %s: layers are built without pictures\n", art.c_str());
 
     int failed = 0;
     size_t problemCount = global.size();
@@ -116,9 +121,9 @@ int main(int argc, char** argv) {
         stats.push_back(st);
         if (map == show && ok) std::printf("%s", renderLevel(content, tmx, sce).c_str());
         if (problems.empty()) {
-            std::printf("ok   %d  %-9s %2dx%-2d  monsters %2d  blocks+boxes %2d  traps %2d  objects %3d%s\n", map,
-                        sceneOf(map).c_str(), st.width, st.height, st.monsters, st.destructibles, st.traps, objects,
-                        showsTip(map) ? "  tip" : "");
+            std::printf("ok   %d  %-9s %2dx%-2d  monsters %2d  blocks+boxes %2d  traps %2d  objects %3d%s\n",
+                        map, sceneOf(map).c_str(), st.width, st.height, st.monsters, st.destructibles,
+                        st.traps, objects, showsTip(map) ? "  tip" : "");
         } else {
             ++failed;
             std::printf("FAIL %d  %s\n", map, sceneOf(map).c_str());
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
     print(across, "FAIL ");
     problemCount += across.size();
     std::printf("levelcheck: %zu levels, %zu ok, %d failed; %zu problem%s\n", maps.size(),
-                maps.size() - static_cast<size_t>(failed), failed, problemCount, problemCount == 1 ? "" : "s");
+                maps.size() - static_cast<size_t>(failed), failed, problemCount,
+                problemCount == 1 ? "" : "s");
     return problemCount ? 1 : 0;
 }
