@@ -17,7 +17,9 @@ double Lcg::unit() {
     return (state_ >> 8) / double(1u << 24);
 }
 
-int Lcg::below(int n) { return n <= 1 ? 0 : int(unit() * n) % n; }
+int Lcg::below(int n) {
+    return n <= 1 ? 0 : int(unit() * n) % n;
+}
 
 uint32_t seedOf(const std::string& name) {
     uint32_t h = 2166136261u;  // FNV-1a: stable across machines, unlike std::hash
@@ -26,7 +28,11 @@ uint32_t seedOf(const std::string& name) {
 }
 
 Sheet::Sheet(int frameW, int frameH, int cols, int rows)
-    : fw_(frameW), fh_(frameH), w_(frameW * cols), h_(frameH * rows), surface_(makeSurface(w_, h_)),
+    : fw_(frameW),
+      fh_(frameH),
+      w_(frameW * cols),
+      h_(frameH * rows),
+      surface_(makeSurface(w_, h_)),
       cr_(makeContext(surface_.get())) {}
 
 void Sheet::frame(int col, int row, const std::function<void(cairo_t*)>& paint) {
@@ -71,24 +77,34 @@ void Out::picture(const std::string& path, const Sheet& sheet) {
     preview(path, sheet);
 }
 
-int Out::count(const std::string& atlas) const { return int(perAtlas_.count(atlas)); }
+int Out::count(const std::string& atlas) const {
+    return int(perAtlas_.count(atlas));
+}
 
 Point stepOf(Dir d) {
     switch (d) {
-        case Dir::Up: return {0, -1};
-        case Dir::Down: return {0, 1};
-        case Dir::Left: return {-1, 0};
-        case Dir::Right: return {1, 0};
+        case Dir::Up:
+            return {0, -1};
+        case Dir::Down:
+            return {0, 1};
+        case Dir::Left:
+            return {-1, 0};
+        case Dir::Right:
+            return {1, 0};
     }
     return {0, 1};
 }
 
 Dir dirFromCode(int code) {
     switch (code) {
-        case 0: return Dir::Up;
-        case 2: return Dir::Left;
-        case 3: return Dir::Right;
-        default: return Dir::Down;
+        case 0:
+            return Dir::Up;
+        case 2:
+            return Dir::Left;
+        case 3:
+            return Dir::Right;
+        default:
+            return Dir::Down;
     }
 }
 
@@ -100,27 +116,33 @@ Theme themeOf(const std::string& name) {
 
 const char* themeCode(Theme t) {
     switch (t) {
-        case Theme::Jungle: return "cl";
-        case Theme::Graveyard: return "md";
-        case Theme::Glacier: return "bc";
+        case Theme::Jungle:
+            return "cl";
+        case Theme::Graveyard:
+            return "md";
+        case Theme::Glacier:
+            return "bc";
     }
     return "cl";
 }
 
 const Palette& paletteOf(Theme t) {
-    static const Palette jungle{rgb(0x7cc24a), rgb(0x6db33f), rgb(0x4e8f2c), rgb(0x8a8577), rgb(0xb4ae9c),
-                                rgb(0xc8a36a), rgb(0xe2c48e), rgb(0xc07a3a), rgb(0x7a4520), rgb(0xffd23f),
-                                rgb(0x3f9e3a), rgb(0x9a958a)};
-    static const Palette graveyard{rgb(0x6d6480), rgb(0x625a74), rgb(0x4a4259), rgb(0x5d5a6b), rgb(0x8a879c),
-                                   rgb(0x8a6a52), rgb(0xa9876a), rgb(0x6e4d3a), rgb(0x3f2a22), rgb(0x9cf26a),
-                                   rgb(0x7bbf5a), rgb(0x9d9aab)};
-    static const Palette glacier{rgb(0xd6eef8), rgb(0xc6e4f2), rgb(0x9ccbe0), rgb(0x5fa8c8), rgb(0xa8dcef),
-                                 rgb(0xf2f8fc), rgb(0xffffff), rgb(0x9a6a45), rgb(0x5e3c24), rgb(0x3ee0d0),
-                                 rgb(0x7fd6e6), rgb(0x8fb8cc)};
+    static const Palette jungle{rgb(0x7cc24a), rgb(0x6db33f), rgb(0x4e8f2c), rgb(0x8a8577),
+                                rgb(0xb4ae9c), rgb(0xc8a36a), rgb(0xe2c48e), rgb(0xc07a3a),
+                                rgb(0x7a4520), rgb(0xffd23f), rgb(0x3f9e3a), rgb(0x9a958a)};
+    static const Palette graveyard{rgb(0x6d6480), rgb(0x625a74), rgb(0x4a4259), rgb(0x5d5a6b),
+                                   rgb(0x8a879c), rgb(0x8a6a52), rgb(0xa9876a), rgb(0x6e4d3a),
+                                   rgb(0x3f2a22), rgb(0x9cf26a), rgb(0x7bbf5a), rgb(0x9d9aab)};
+    static const Palette glacier{rgb(0xd6eef8), rgb(0xc6e4f2), rgb(0x9ccbe0), rgb(0x5fa8c8),
+                                 rgb(0xa8dcef), rgb(0xf2f8fc), rgb(0xffffff), rgb(0x9a6a45),
+                                 rgb(0x5e3c24), rgb(0x3ee0d0), rgb(0x7fd6e6), rgb(0x8fb8cc)};
     switch (t) {
-        case Theme::Jungle: return jungle;
-        case Theme::Graveyard: return graveyard;
-        case Theme::Glacier: return glacier;
+        case Theme::Jungle:
+            return jungle;
+        case Theme::Graveyard:
+            return graveyard;
+        case Theme::Glacier:
+            return glacier;
     }
     return jungle;
 }
@@ -143,8 +165,8 @@ Style outlined(Rgb outline, double width, bool highlight, bool shade) {
 void quadTo(cairo_t* cr, double cx, double cy, double x, double y) {
     double x0 = 0, y0 = 0;
     if (cairo_has_current_point(cr)) cairo_get_current_point(cr, &x0, &y0);
-    cairo_curve_to(cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x), y + 2.0 / 3 * (cy - y), x,
-                   y);
+    cairo_curve_to(cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x),
+                   y + 2.0 / 3 * (cy - y), x, y);
 }
 
 void drawEyes(cairo_t* cr, double cx, double cy, double spacing, double r, double lx, double ly, bool closed,
@@ -163,7 +185,8 @@ void drawEyes(cairo_t* cr, double cx, double cy, double spacing, double r, doubl
             cairo_restore(cr);
             continue;
         }
-        drawEllipse(cr, xs[i], cy, r, r * 1.15, white, outlined(pupil, std::max(1.2, r * 0.28), false, false));
+        drawEllipse(cr, xs[i], cy, r, r * 1.15, white,
+                    outlined(pupil, std::max(1.2, r * 0.28), false, false));
         drawCircle(cr, xs[i] + lx * r * 0.4, cy + ly * r * 0.4, r * 0.52, pupil, flat(0));
         drawCircle(cr, xs[i] + lx * r * 0.4 - r * 0.2, cy + ly * r * 0.4 - r * 0.25, r * 0.18, {1, 1, 1},
                    flat(0));
@@ -190,8 +213,8 @@ void tonguePath(cairo_t* cr, double cx, double baseY, double w, double h, double
     double sway = std::sin(phase * 2 * M_PI) * w * 0.18;
     cairo_new_path(cr);
     cairo_move_to(cr, cx - w / 2, baseY - h * 0.25);
-    cairo_curve_to(cr, cx - w * 0.55, baseY - h * 0.65, cx - w * 0.1 + sway, baseY - h * 0.75, cx + sway * 1.6,
-                   baseY - h);
+    cairo_curve_to(cr, cx - w * 0.55, baseY - h * 0.65, cx - w * 0.1 + sway, baseY - h * 0.75,
+                   cx + sway * 1.6, baseY - h);
     cairo_curve_to(cr, cx + w * 0.1 + sway, baseY - h * 0.7, cx + w * 0.6, baseY - h * 0.6, cx + w / 2,
                    baseY - h * 0.25);
     cairo_curve_to(cr, cx + w * 0.5, baseY + h * 0.02, cx - w * 0.5, baseY + h * 0.02, cx - w / 2,
@@ -200,8 +223,8 @@ void tonguePath(cairo_t* cr, double cx, double baseY, double w, double h, double
 }
 }  // namespace
 
-void drawFlameTongue(cairo_t* cr, double cx, double baseY, double w, double h, double phase, Rgb outer, Rgb mid,
-                     Rgb core) {
+void drawFlameTongue(cairo_t* cr, double cx, double baseY, double w, double h, double phase, Rgb outer,
+                     Rgb mid, Rgb core) {
     if (w <= 0 || h <= 0) return;
     tonguePath(cr, cx, baseY, w, h, phase);
     paintShape(cr, outer, outlined(darker(outer, 0.55), 2.5, false, false));

@@ -83,14 +83,14 @@ const char* themeCode(Theme t);
 
 /// The scene colours every painter draws from.
 struct Palette {
-    Rgb groundA, groundB;   // checkered base ground
-    Rgb speck;              // small ground details
-    Rgb wall, wallTop;      // indestructible walls
-    Rgb block, blockTop;    // destructible blocks
-    Rgb wood, woodDark;     // boxes and frames
-    Rgb accent;             // glows, portals, magic
-    Rgb leaf;               // plants, moss, frost
-    Rgb stone;              // pebbles, pillars
+    Rgb groundA, groundB;  // checkered base ground
+    Rgb speck;             // small ground details
+    Rgb wall, wallTop;     // indestructible walls
+    Rgb block, blockTop;   // destructible blocks
+    Rgb wood, woodDark;    // boxes and frames
+    Rgb accent;            // glows, portals, magic
+    Rgb leaf;              // plants, moss, frost
+    Rgb stone;             // pebbles, pillars
 };
 const Palette& paletteOf(Theme t);
 
@@ -100,9 +100,13 @@ double pulse(int frame, int n);
 double swing(int frame, int n);
 
 /// An outlined shape with the shared look (highlight band and soft bottom).
-inline Style shaded(double outline = 3) { return Style{outline, true, true, false, {}}; }
+inline Style shaded(double outline = 3) {
+    return Style{outline, true, true, false, {}};
+}
 /// Same with the band only.
-inline Style lit(double outline = 3) { return Style{outline, true, false, false, {}}; }
+inline Style lit(double outline = 3) {
+    return Style{outline, true, false, false, {}};
+}
 
 /// A filled shape with an explicit outline colour.
 Style outlined(Rgb outline, double width = 3, bool highlight = true, bool shade = true);

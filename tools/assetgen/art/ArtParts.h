@@ -13,17 +13,17 @@ namespace assetgen::art {
 /// What a strip of a catalogue picture shows.
 enum class Act {
     Idle,
-    Destroy,   // ID 2: crumbles, then the object leaves
-    Open,      // ID 4 of a door
-    Action,    // second strip of holes, dens, spikes, hands
+    Destroy,  // ID 2: crumbles, then the object leaves
+    Open,     // ID 4 of a door
+    Action,   // second strip of holes, dens, spikes, hands
     Bite,
-    Close,     // plant's mouth closing
-    Glow,      // launcher's spare strip
+    Close,  // plant's mouth closing
+    Glow,   // launcher's spare strip
     Throw,
     Emerge,
     Burrow,
     Crawl,
-    Walk,      // monster strips up / right / left / down
+    Walk,  // monster strips up / right / left / down
     Attack,
     PrepareAttack,
     Dead,

@@ -159,7 +159,7 @@ void paintPiece(cairo_t* cr, int piece, const Burn& b, const FireColours& c) {
     cairo_push_group(cr);
     cairo_save(cr);
     orient(cr, d);
-    paintArm(cr, 0, end ? 54 + 8 * b.size : kCell, b, c, end);
+    paintArm(cr, 0, end ? 50 + 8 * b.size : kCell, b, c, end);
     cairo_restore(cr);
     cairo_pop_group_to_source(cr);
     cairo_paint_with_alpha(cr, b.alpha);

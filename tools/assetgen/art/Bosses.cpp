@@ -16,19 +16,19 @@ enum class View { Front, Back, Side };
 
 struct Pose {
     View view = View::Front;
-    double phase = 0;   // walk cycle 0..1
+    double phase = 0;  // walk cycle 0..1
     double bob = 0;
-    double arms = 0;    // 0 down .. 1 raised
-    double roar = 0;    // mouth open 0..1
-    double glow = 0;    // skill glow 0..1
-    double fall = 0;    // death 0..1
+    double arms = 0;  // 0 down .. 1 raised
+    double roar = 0;  // mouth open 0..1
+    double glow = 0;  // skill glow 0..1
+    double fall = 0;  // death 0..1
     bool blink = false;
     bool dead = false;  // crossed eyes
 };
 
 void crown(cairo_t* cr, double cx, double y, double w, Rgb gem) {
     std::vector<Point> pts = {{cx - w / 2, y + 14}, {cx - w / 2, y}, {cx - w / 4, y + 8}, {cx, y - 4},
-                              {cx + w / 4, y + 8}, {cx + w / 2, y}, {cx + w / 2, y + 14}};
+                              {cx + w / 4, y + 8},  {cx + w / 2, y}, {cx + w / 2, y + 14}};
     drawPolygon(cr, pts, kGold, outlined(rgb(0x5a3a00), 2.5));
     drawCircle(cr, cx, y + 8, 3.5, gem, outlined(kInk, 1.5, false, false));
 }
@@ -74,7 +74,8 @@ void paintApe(cairo_t* cr, const Pose& p) {
         drawRoundedBox(cr, -11, -4, 22, 44, 11, fur, shaded(3));
         drawCircle(cr, 0, 42, 13, dark, shaded(3));
         if (p.glow > 0) {
-            drawCircle(cr, 0, 48, 8 + p.glow * 8, mix(rgb(0xff6a1a), rgb(0xffd040), p.glow), outlined(rgb(0x6a1a04), 2, false, false));
+            drawCircle(cr, 0, 48, 8 + p.glow * 8, mix(rgb(0xff6a1a), rgb(0xffd040), p.glow),
+                       outlined(rgb(0x6a1a04), 2, false, false));
             drawSparkle(cr, 0, 48, 8 + p.glow * 8, {1, 1, 0.8});
         }
         cairo_restore(cr);
@@ -84,8 +85,11 @@ void paintApe(cairo_t* cr, const Pose& p) {
     drawCircle(cr, hx, hy, 32, fur, shaded(3));
     if (!back) {
         drawEllipse(cr, hx + (side ? 10 : 0), hy + 6, 22, 20, skin, shaded(2.5));
-        if (p.dead) deadEyes(cr, hx + (side ? 12 : 0), hy - 2, side ? 0 : 18, 5);
-        else drawEyes(cr, hx + (side ? 14 : 0), hy - 2, side ? 0 : 18, 6, side ? 1 : 0, 0.2, p.blink, {1, 1, 1}, rgb(0x9a0a1a));
+        if (p.dead)
+            deadEyes(cr, hx + (side ? 12 : 0), hy - 2, side ? 0 : 18, 5);
+        else
+            drawEyes(cr, hx + (side ? 14 : 0), hy - 2, side ? 0 : 18, 6, side ? 1 : 0, 0.2, p.blink,
+                     {1, 1, 1}, rgb(0x9a0a1a));
         drawLine(cr, hx - 16 + (side ? 10 : 0), hy - 12, hx - 2 + (side ? 10 : 0), hy - 8, 4, kInk);
         if (!side) drawLine(cr, hx + 16, hy - 12, hx + 2, hy - 8, 4, kInk);
         double mx = hx + (side ? 18 : 0);
@@ -110,11 +114,15 @@ void paintBoneKing(cairo_t* cr, const Pose& p) {
     bool side = p.view == View::Side, back = p.view == View::Back;
     double s = std::sin(p.phase * 2 * M_PI);
     // Robe sweeping the ground.
-    std::vector<Point> robeShape = {{cx - 26, 66}, {cx + 26, 66}, {cx + 46 + s * 3, 146}, {cx - 46 - s * 3, 146}};
+    std::vector<Point> robeShape = {
+        {cx - 26, 66}, {cx + 26, 66}, {cx + 46 + s * 3, 146}, {cx - 46 - s * 3, 146}};
     drawPolygon(cr, robeShape, robe, shaded(3));
     drawLine(cr, cx - 44, 142, cx + 44, 142, 5, trim);
-    if (!back) drawPolygon(cr, {{cx - 10, 70}, {cx + 10, 70}, {cx + 6, 140}, {cx - 6, 140}}, darker(robe, 0.3), flat(0));
-    for (int k = -1; k <= 1; k += 2) drawEllipse(cr, cx + k * 16 + (side ? s * 6 * k : 0), 148, 9, 5, bone, shaded(2));
+    if (!back)
+        drawPolygon(cr, {{cx - 10, 70}, {cx + 10, 70}, {cx + 6, 140}, {cx - 6, 140}}, darker(robe, 0.3),
+                    flat(0));
+    for (int k = -1; k <= 1; k += 2)
+        drawEllipse(cr, cx + k * 16 + (side ? s * 6 * k : 0), 148, 9, 5, bone, shaded(2));
     // Staff with a glowing gem, lifted for the attack.
     double lift = p.arms * 30;
     double sx = side ? cx + 40 : cx + 48;
@@ -160,7 +168,8 @@ void paintBoneKing(cairo_t* cr, const Pose& p) {
         }
         if (p.dead) deadEyes(cr, fx, hy, side ? 0 : 22, 5);
         drawPolygon(cr, {{fx - 3, hy + 12}, {fx + 3, hy + 12}, {fx, hy + 6}}, kInk, flat(0));
-        for (int i = -2; i <= 2; ++i) drawLine(cr, fx + i * 5, hy + 22, fx + i * 5, hy + 30 + p.roar * 8, 2, kInk);
+        for (int i = -2; i <= 2; ++i)
+            drawLine(cr, fx + i * 5, hy + 22, fx + i * 5, hy + 30 + p.roar * 8, 2, kInk);
     } else {
         drawLine(cr, hx - 12, hy - 8, hx + 4, hy + 10, 2.5, darker(bone, 0.35), 0.7);
     }
@@ -180,7 +189,8 @@ void paintOctoBoss(cairo_t* cr, const Pose& p) {
         double up = p.arms * (i % 2 ? 50 : 20);
         cairo_new_path(cr);
         cairo_move_to(cr, tx * 0.7 + cx * 0.3, 100);
-        cairo_curve_to(cr, tx + wig, 118 - up * 0.3, tx - wig, 136 - up, tx + wig * 1.4 + (i - 3) * 6, 150 - up * 1.4);
+        cairo_curve_to(cr, tx + wig, 118 - up * 0.3, tx - wig, 136 - up, tx + wig * 1.4 + (i - 3) * 6,
+                       150 - up * 1.4);
         setColour(cr, outlineOf(skin));
         cairo_set_line_width(cr, 17);
         cairo_stroke_preserve(cr);
@@ -197,21 +207,27 @@ void paintOctoBoss(cairo_t* cr, const Pose& p) {
     if (!back) {
         double fx = hx + (side ? 18 : 0);
         drawEllipse(cr, fx, hy + 22, 26, 14, belly, flat(0));
-        if (p.dead) deadEyes(cr, fx, hy + 2, side ? 0 : 30, 7);
-        else drawEyes(cr, fx, hy + 2, side ? 0 : 30, 9, side ? 1 : 0, 0.2, p.blink, {1, 1, 0.9}, rgb(0x0a1a3a));
+        if (p.dead)
+            deadEyes(cr, fx, hy + 2, side ? 0 : 30, 7);
+        else
+            drawEyes(cr, fx, hy + 2, side ? 0 : 30, 9, side ? 1 : 0, 0.2, p.blink, {1, 1, 0.9},
+                     rgb(0x0a1a3a));
         drawLine(cr, fx - 26, hy - 14, fx - 8, hy - 8, 4, kInk);
         if (!side) drawLine(cr, fx + 26, hy - 14, fx + 8, hy - 8, 4, kInk);
-        drawEllipse(cr, fx + (side ? 8 : 0), hy + 26, 8 + p.roar * 4, 4 + p.roar * 9, rgb(0x1a3a5a), outlined(kInk, 2, false, false));
+        drawEllipse(cr, fx + (side ? 8 : 0), hy + 26, 8 + p.roar * 4, 4 + p.roar * 9, rgb(0x1a3a5a),
+                    outlined(kInk, 2, false, false));
     }
     // An ice crown.
     for (int i = 0; i < 5; ++i) {
         double x = hx - 24 + i * 12, h = i % 2 ? 16 : 24;
-        drawPolygon(cr, {{x - 6, hy - 38}, {x, hy - 38 - h}, {x + 6, hy - 38}}, rgb(0xe6f7fd), outlined(rgb(0x2f6f8f), 2));
+        drawPolygon(cr, {{x - 6, hy - 38}, {x, hy - 38 - h}, {x + 6, hy - 38}}, rgb(0xe6f7fd),
+                    outlined(rgb(0x2f6f8f), 2));
     }
     if (p.glow > 0) {
         for (int i = 0; i < 4; ++i) {
             double a = p.glow * 3 + i * M_PI / 2;
-            drawCircle(cr, hx + std::cos(a) * 62, hy + std::sin(a) * 40, 6, rgb(0x2a2a4a), outlined(kInk, 2, false, false));
+            drawCircle(cr, hx + std::cos(a) * 62, hy + std::sin(a) * 40, 6, rgb(0x2a2a4a),
+                       outlined(kInk, 2, false, false));
         }
     }
 }
@@ -247,7 +263,8 @@ Pose poseOf(const CellFrame& f) {
             p.roar = f.frame == 0 ? 1 : 0.2;
             p.phase = 0;
             break;
-        default: break;
+        default:
+            break;
     }
     return p;
 }
@@ -257,9 +274,12 @@ Pose poseOf(const CellFrame& f) {
 bool paintBoss(cairo_t* cr, const CellFrame& f) {
     const std::string& n = f.entry->fileName;
     void (*painter)(cairo_t*, const Pose&) = nullptr;
-    if (n == "cl_MB_yuanren.png") painter = paintApe;
-    else if (n == "md_MB_kulouwang.png") painter = paintBoneKing;
-    else if (n == "bc_MB_zhangyuguai.png") painter = paintOctoBoss;
+    if (n == "cl_MB_yuanren.png")
+        painter = paintApe;
+    else if (n == "md_MB_kulouwang.png")
+        painter = paintBoneKing;
+    else if (n == "bc_MB_zhangyuguai.png")
+        painter = paintOctoBoss;
     if (!painter) return false;
     Pose p = poseOf(f);
     cairo_save(cr);

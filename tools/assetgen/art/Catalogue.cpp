@@ -82,7 +82,8 @@ std::vector<CellEntry> readCatalogue(const std::string& path) {
             an.offsetX = optionalDouble(a, "OffsetX", c.name);
             an.offsetY = optionalDouble(a, "OffsetY", c.name);
             if (an.width <= 0 || an.height <= 0 || an.frames <= 0)
-                fail(where(a, c.name) + ": animation " + an.id + " needs a positive Width, Height and FrameNum");
+                fail(where(a, c.name) + ": animation " + an.id +
+                     " needs a positive Width, Height and FrameNum");
             pixels(an.offsetX + double(an.width) * an.frames, a, c.name, "the strip's right edge");
             pixels(an.offsetY + an.height, a, c.name, "the strip's bottom edge");
             pixels(an.offsetX, a, c.name, "OffsetX");
@@ -132,14 +133,16 @@ std::vector<Picture> layoutPictures(const std::vector<CellEntry>& entries) {
             s.animIndex = int(i);
             bool same = false;
             for (const Strip& o : p.strips) {
-                if (o.x == s.x && o.y == s.y && o.frameW == s.frameW && o.frameH == s.frameH && o.frames == s.frames) {
+                if (o.x == s.x && o.y == s.y && o.frameW == s.frameW && o.frameH == s.frameH &&
+                    o.frames == s.frames) {
                     same = true;
                     break;
                 }
                 bool apart = s.x + s.frameW * s.frames <= o.x || o.x + o.frameW * o.frames <= s.x ||
                              s.y + s.frameH <= o.y || o.y + o.frameH <= s.y;
                 if (!apart)
-                    fail("cell \"" + c.name + "\": animation " + a.id + " overlaps another strip of " + c.fileName);
+                    fail("cell \"" + c.name + "\": animation " + a.id + " overlaps another strip of " +
+                         c.fileName);
             }
             if (same) continue;
             p.strips.push_back(s);

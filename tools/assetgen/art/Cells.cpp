@@ -104,7 +104,8 @@ namespace {
 void shatterWith(cairo_t* cr, const CellFrame& f, void (*body)(cairo_t*, const CellFrame&, int), Rgb dust) {
     CellFrame still = f;
     still.act = Act::Destroy;
-    shatter(cr, f, [&](cairo_t* c) { body(c, still, 0); }, dust);
+    shatter(
+        cr, f, [&](cairo_t* c) { body(c, still, 0); }, dust);
 }
 
 // ---- ground (type 12): full-cell, seamless, gently animated -------------
@@ -194,7 +195,8 @@ void paintWall(cairo_t* cr, const CellFrame& f) {
             drawEllipse(cr, 54, 7, 10, 4, p.leaf, outlined(darker(p.leaf, 0.6), 2, false, false));
             double s = swing(f.frame, f.frames) * 3;
             drawLine(cr, 60, 8, 62 + s, 34, 2.5, darker(p.leaf, 0.35));
-            drawEllipse(cr, 63 + s, 36, 5, 3.5, lighter(p.leaf, 0.15), outlined(darker(p.leaf, 0.6), 1.5, false, false));
+            drawEllipse(cr, 63 + s, 36, 5, 3.5, lighter(p.leaf, 0.15),
+                        outlined(darker(p.leaf, 0.6), 1.5, false, false));
             break;
         }
         case Theme::Graveyard: {
@@ -235,7 +237,8 @@ void paintPillar(cairo_t* cr, const CellFrame& f) {
     switch (f.theme) {
         case Theme::Jungle: {
             drawGroundShadow(cr, w / 2, h - 6, 30, 7, 0.35);
-            drawPolygon(cr, {{w / 2 - 10, h - 6}, {w / 2 - 7, h - 34}, {w / 2 + 7, h - 34}, {w / 2 + 10, h - 6}},
+            drawPolygon(cr,
+                        {{w / 2 - 10, h - 6}, {w / 2 - 7, h - 34}, {w / 2 + 7, h - 34}, {w / 2 + 10, h - 6}},
                         p.wood, shaded(3));
             drawLine(cr, w / 2 - 2, h - 10, w / 2 - 1, h - 30, 2, p.woodDark, 0.7);
             cairo_save(cr);
@@ -269,10 +272,13 @@ void paintPillar(cairo_t* cr, const CellFrame& f) {
         }
         case Theme::Glacier: {
             drawGroundShadow(cr, w / 2, h - 6, 26, 6, 0.3);
-            drawPolygon(cr, {{w / 2 - 16, h - 6}, {w / 2 - 18, 22}, {w / 2, 4}, {w / 2 + 18, 22}, {w / 2 + 16, h - 6}},
-                        rgb(0x9fdcf2), outlined(rgb(0x2f6f8f), 3));
-            drawPolygon(cr, {{w / 2 - 4, h - 8}, {w / 2 - 6, 24}, {w / 2, 10}, {w / 2 + 4, 24}, {w / 2 + 3, h - 8}},
-                        rgb(0xe6f7fd), flat(0));
+            drawPolygon(
+                cr,
+                {{w / 2 - 16, h - 6}, {w / 2 - 18, 22}, {w / 2, 4}, {w / 2 + 18, 22}, {w / 2 + 16, h - 6}},
+                rgb(0x9fdcf2), outlined(rgb(0x2f6f8f), 3));
+            drawPolygon(
+                cr, {{w / 2 - 4, h - 8}, {w / 2 - 6, 24}, {w / 2, 10}, {w / 2 + 4, 24}, {w / 2 + 3, h - 8}},
+                rgb(0xe6f7fd), flat(0));
             double t = double(f.frame) / std::max(1, f.frames);
             drawSparkle(cr, w / 2 + 8, 60 - t * 44, 6, {1, 1, 1});
             break;
@@ -286,8 +292,11 @@ void paintPond(cairo_t* cr, const CellFrame& f) {
     const Palette& p = paletteOf(f.theme);
     double w = f.w, h = f.h;
     drawEllipse(cr, w / 2, h / 2 + 2, w / 2 - 3, h / 2 - 6, darker(p.stone, 0.05), shaded(3));
-    Rgb water = f.theme == Theme::Graveyard ? rgb(0x5a8a5a) : f.theme == Theme::Glacier ? rgb(0x4fb0d8) : rgb(0x3c9ad8);
-    drawEllipse(cr, w / 2, h / 2 + 2, w / 2 - 9, h / 2 - 12, water, outlined(darker(water, 0.6), 2.5, false, true));
+    Rgb water = f.theme == Theme::Graveyard ? rgb(0x5a8a5a)
+                : f.theme == Theme::Glacier ? rgb(0x4fb0d8)
+                                            : rgb(0x3c9ad8);
+    drawEllipse(cr, w / 2, h / 2 + 2, w / 2 - 9, h / 2 - 12, water,
+                outlined(darker(water, 0.6), 2.5, false, true));
     double t = double(f.frame) / std::max(1, f.frames);
     cairo_save(cr);
     ellipsePath(cr, w / 2, h / 2 + 2, w / 2 - 10, h / 2 - 13);
@@ -349,7 +358,8 @@ void paintBlockBody(cairo_t* cr, const CellFrame& f, int frame) {
             drawLine(cr, 48, 30, 60, 20, 5, rgb(0xf1ead8));
             drawCircle(cr, 61, 19, 3.5, rgb(0xf1ead8), outlined(kInk, 1.5, false, false));
             drawCircle(cr, 59, 22, 3.5, rgb(0xf1ead8), outlined(kInk, 1.5, false, false));
-            for (int i = 0; i < 4; ++i) drawCircle(cr, 18 + i * 12, 48 + (i % 2) * 8, 2.5, darker(p.block, 0.4), flat(0));
+            for (int i = 0; i < 4; ++i)
+                drawCircle(cr, 18 + i * 12, 48 + (i % 2) * 8, 2.5, darker(p.block, 0.4), flat(0));
             break;
         }
         case Theme::Glacier: {
@@ -371,8 +381,8 @@ void paintBoxBody(cairo_t* cr, const CellFrame& f, int frame) {
         // A coffin lying on the ground.
         std::vector<Point> shape = {{28, 4}, {52, 4}, {66, 22}, {58, h - 4}, {22, h - 4}, {14, 22}};
         drawPolygon(cr, shape, p.wood, shaded(3));
-        drawPolygon(cr, {{30, 10}, {50, 10}, {60, 23}, {54, h - 10}, {26, h - 10}, {20, 23}}, lighter(p.wood, 0.1),
-                    outlined(darker(p.wood, 0.6), 2, false, false));
+        drawPolygon(cr, {{30, 10}, {50, 10}, {60, 23}, {54, h - 10}, {26, h - 10}, {20, 23}},
+                    lighter(p.wood, 0.1), outlined(darker(p.wood, 0.6), 2, false, false));
         drawLine(cr, 40, 20, 40, 50, 5, rgb(0xe8d9b0));
         drawLine(cr, 31, 30, 49, 30, 5, rgb(0xe8d9b0));
     } else {
@@ -414,7 +424,9 @@ void paintDoor(cairo_t* cr, const CellFrame& f) {
     double w = f.w, h = f.h;
     bool open = f.act == Act::Open;
     drawGroundShadow(cr, w / 2, h - 5, 34, 6, 0.3);
-    Rgb frameC = f.theme == Theme::Jungle ? rgb(0x9a8a6a) : f.theme == Theme::Graveyard ? rgb(0x6a6678) : rgb(0x9fd8ee);
+    Rgb frameC = f.theme == Theme::Jungle      ? rgb(0x9a8a6a)
+                 : f.theme == Theme::Graveyard ? rgb(0x6a6678)
+                                               : rgb(0x9fd8ee);
     // Arch.
     cairo_new_path(cr);
     cairo_move_to(cr, 4, h - 4);
@@ -432,23 +444,29 @@ void paintDoor(cairo_t* cr, const CellFrame& f) {
     cairo_close_path(cr);
     cairo_path_t* hole = cairo_copy_path(cr);
     if (!open) {
-        Rgb panel = f.theme == Theme::Glacier ? rgb(0x6fb6d6) : f.theme == Theme::Graveyard ? rgb(0x4a3a52) : p.wood;
+        Rgb panel = f.theme == Theme::Glacier     ? rgb(0x6fb6d6)
+                    : f.theme == Theme::Graveyard ? rgb(0x4a3a52)
+                                                  : p.wood;
         paintShape(cr, panel, shaded(2.5));
         drawLine(cr, w / 2, 20, w / 2, h - 8, 2.5, outlineOf(panel));
         if (f.theme == Theme::Graveyard) {
-            for (double bx : {24.0, 32.0, 48.0, 56.0}) drawLine(cr, bx, 26, bx, h - 8, 2.5, rgb(0x2a2230), 0.8);
+            for (double bx : {24.0, 32.0, 48.0, 56.0})
+                drawLine(cr, bx, 26, bx, h - 8, 2.5, rgb(0x2a2230), 0.8);
         } else {
             for (double by : {36.0, 52.0, 66.0}) drawLine(cr, 18, by, w - 18, by, 2, outlineOf(panel), 0.6);
         }
         double g = pulse(f.frame, f.frames);
-        drawCircle(cr, w / 2, 28, 5 + g, mix(darker(p.accent, 0.3), p.accent, g), outlined(kInk, 2, false, false));
+        drawCircle(cr, w / 2, 28, 5 + g, mix(darker(p.accent, 0.3), p.accent, g),
+                   outlined(kInk, 2, false, false));
         drawSparkle(cr, w / 2, 28, 4 + 5 * g, {1, 1, 1}, 0.5 + 0.5 * g);
     } else {
         // A swirling portal that turns with the strip.
         cairo_save(cr);
         cairo_append_path(cr, hole);
         cairo_clip(cr);
-        Rgb deep = f.theme == Theme::Graveyard ? rgb(0x3a1a5a) : f.theme == Theme::Glacier ? rgb(0x0d6e80) : rgb(0x1e6a2a);
+        Rgb deep = f.theme == Theme::Graveyard ? rgb(0x3a1a5a)
+                   : f.theme == Theme::Glacier ? rgb(0x0d6e80)
+                                               : rgb(0x1e6a2a);
         cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, 50, 2, w / 2, 50, 36);
         Rgb light = lighter(p.accent, 0.5);
         cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
@@ -465,8 +483,10 @@ void paintDoor(cairo_t* cr, const CellFrame& f) {
                 double a = rot + arm * 2 * M_PI / 3 + i * 0.25;
                 double r = 3 + i * 1.4;
                 double x = w / 2 + std::cos(a) * r, y = 50 + std::sin(a) * r * 0.9;
-                if (i == 0) cairo_move_to(cr, x, y);
-                else cairo_line_to(cr, x, y);
+                if (i == 0)
+                    cairo_move_to(cr, x, y);
+                else
+                    cairo_line_to(cr, x, y);
             }
             setColour(cr, {1, 1, 1}, 0.6);
             cairo_stroke(cr);
@@ -490,7 +510,9 @@ void paintDoor(cairo_t* cr, const CellFrame& f) {
                         outlined(darker(p.leaf, 0.6), 1.5, false, false));
         }
     } else if (f.theme == Theme::Glacier) {
-        for (int i = 0; i < 4; ++i) drawPolygon(cr, {{10.0 + i * 18, 10}, {16.0 + i * 18, 10}, {13.0 + i * 18, 20}}, {1, 1, 1}, flat(0));
+        for (int i = 0; i < 4; ++i)
+            drawPolygon(cr, {{10.0 + i * 18, 10}, {16.0 + i * 18, 10}, {13.0 + i * 18, 20}}, {1, 1, 1},
+                        flat(0));
     } else {
         drawCircle(cr, w / 2, 8, 6, rgb(0xe9e2cf), outlined(kInk, 2, false, false));
         drawCircle(cr, w / 2 - 2, 7, 1.5, kInk, flat(0));
@@ -508,7 +530,8 @@ void paintBuilding(cairo_t* cr, const CellFrame& f) {
     switch (f.theme) {
         case Theme::Jungle: {
             // A tree house: trunk, hut on a platform, leafy crown, smoke.
-            drawPolygon(cr, {{w / 2 - 22, h - 6}, {w / 2 - 14, 70}, {w / 2 + 14, 70}, {w / 2 + 22, h - 6}}, p.wood, shaded(3));
+            drawPolygon(cr, {{w / 2 - 22, h - 6}, {w / 2 - 14, 70}, {w / 2 + 14, 70}, {w / 2 + 22, h - 6}},
+                        p.wood, shaded(3));
             drawRoundedBox(cr, w / 2 - 8, h - 36, 16, 30, 6, rgb(0x3a2414), flat(2));
             drawCircle(cr, 40, 46, 34, rgb(0x3a9a36), shaded(3));
             drawCircle(cr, w - 40, 46, 34, rgb(0x3a9a36), shaded(3));
@@ -517,13 +540,16 @@ void paintBuilding(cairo_t* cr, const CellFrame& f) {
             drawPolygon(cr, {{54, 42}, {w / 2, 10}, {w - 54, 42}}, rgb(0xc4452f), shaded(3));
             drawRoundedBox(cr, w / 2 - 10, 48, 20, 26, 4, rgb(0x4a2a14), flat(2));
             drawRoundedBox(cr, 76, 48, 16, 14, 2, rgb(0xffe08a), outlined(rgb(0x4a2a14), 2, false, false));
-            drawRoundedBox(cr, w - 92, 48, 16, 14, 2, rgb(0xffe08a), outlined(rgb(0x4a2a14), 2, false, false));
-            for (int r = 0; r < 5; ++r) drawLine(cr, w / 2 + 26, 84 + r * 12, w / 2 + 40, 84 + r * 12, 3, p.woodDark);
+            drawRoundedBox(cr, w - 92, 48, 16, 14, 2, rgb(0xffe08a),
+                           outlined(rgb(0x4a2a14), 2, false, false));
+            for (int r = 0; r < 5; ++r)
+                drawLine(cr, w / 2 + 26, 84 + r * 12, w / 2 + 40, 84 + r * 12, 3, p.woodDark);
             drawLine(cr, w / 2 + 26, 80, w / 2 + 26, h - 8, 3, p.woodDark);
             drawLine(cr, w / 2 + 40, 80, w / 2 + 40, h - 8, 3, p.woodDark);
             for (int k = 0; k < 3; ++k) {
                 double tt = std::fmod(t + k / 3.0, 1.0);
-                drawCircle(cr, w - 70 + tt * 10, 24 - tt * 20, 4 + tt * 6, rgb(0xeeeeee), outlined(rgb(0x8a8a8a), 1.5, false, false));
+                drawCircle(cr, w - 70 + tt * 10, 24 - tt * 20, 4 + tt * 6, rgb(0xeeeeee),
+                           outlined(rgb(0x8a8a8a), 1.5, false, false));
             }
             break;
         }
@@ -587,7 +613,8 @@ void paintBuilding(cairo_t* cr, const CellFrame& f) {
             // A flag flutters on top.
             drawLine(cr, w / 2, 22, w / 2, 2, 3, rgb(0x5e3c24));
             double s = swing(f.frame, f.frames) * 4;
-            drawPolygon(cr, {{w / 2 + 1, 3}, {w / 2 + 26, 7 + s}, {w / 2 + 1, 14}}, rgb(0xff5a5a), outlined(rgb(0x6a1010), 2, false, false));
+            drawPolygon(cr, {{w / 2 + 1, 3}, {w / 2 + 26, 7 + s}, {w / 2 + 1, 14}}, rgb(0xff5a5a),
+                        outlined(rgb(0x6a1010), 2, false, false));
             drawSparkle(cr, 40 + t * 30, 60, 6, {1, 1, 1});
             break;
         }
@@ -610,8 +637,14 @@ void paintStart(cairo_t* cr, const CellFrame& f) {
         cairo_stroke(cr);
     }
     cairo_restore(cr);
-    drawPolygon(cr, {{w / 2 - 10, 16 + g * 6}, {w / 2 + 10, 16 + g * 6}, {w / 2 + 10, 30 + g * 6}, {w / 2 + 18, 30 + g * 6},
-                     {w / 2, 48 + g * 6}, {w / 2 - 18, 30 + g * 6}, {w / 2 - 10, 30 + g * 6}},
+    drawPolygon(cr,
+                {{w / 2 - 10, 16 + g * 6},
+                 {w / 2 + 10, 16 + g * 6},
+                 {w / 2 + 10, 30 + g * 6},
+                 {w / 2 + 18, 30 + g * 6},
+                 {w / 2, 48 + g * 6},
+                 {w / 2 - 18, 30 + g * 6},
+                 {w / 2 - 10, 30 + g * 6}},
                 rgb(0x5fe65a), shaded(3));
 }
 
@@ -619,25 +652,45 @@ void paintStart(cairo_t* cr, const CellFrame& f) {
 
 void paintTile(cairo_t* cr, const CellFrame& f) {
     switch (f.entry->type) {
-        case 12: paintGroundTile(cr, f); return;
-        case 1: paintWall(cr, f); return;
-        case 2: paintPillar(cr, f); return;
-        case 3: paintPond(cr, f); return;
+        case 12:
+            paintGroundTile(cr, f);
+            return;
+        case 1:
+            paintWall(cr, f);
+            return;
+        case 2:
+            paintPillar(cr, f);
+            return;
+        case 3:
+            paintPond(cr, f);
+            return;
         case 5:
-            if (f.act == Act::Destroy) shatterWith(cr, f, paintBlockBody, paletteOf(f.theme).blockTop);
-            else paintBlockBody(cr, f, f.frame);
+            if (f.act == Act::Destroy)
+                shatterWith(cr, f, paintBlockBody, paletteOf(f.theme).blockTop);
+            else
+                paintBlockBody(cr, f, f.frame);
             return;
         case 9:
-            if (f.act == Act::Destroy) shatterWith(cr, f, paintBoxBody, rgb(0xd8c7a0));
-            else paintBoxBody(cr, f, f.frame);
+            if (f.act == Act::Destroy)
+                shatterWith(cr, f, paintBoxBody, rgb(0xd8c7a0));
+            else
+                paintBoxBody(cr, f, f.frame);
             return;
-        case 36: paintDoor(cr, f); return;
-        case 51: paintBuilding(cr, f); return;
-        case 88: paintStart(cr, f); return;
+        case 36:
+            paintDoor(cr, f);
+            return;
+        case 51:
+            paintBuilding(cr, f);
+            return;
+        case 88:
+            paintStart(cr, f);
+            return;
         default:
             // Any other kind is a scenery obstacle: a wall block, crumbling if it can.
-            if (f.act == Act::Destroy) shatterWith(cr, f, paintBlockBody, paletteOf(f.theme).blockTop);
-            else paintWall(cr, f);
+            if (f.act == Act::Destroy)
+                shatterWith(cr, f, paintBlockBody, paletteOf(f.theme).blockTop);
+            else
+                paintWall(cr, f);
             return;
     }
 }

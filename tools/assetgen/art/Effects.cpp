@@ -110,7 +110,7 @@ void claw(cairo_t* cr, double x, double base, double rise, double grip, double l
 
 void paintClaws(cairo_t* cr, int frame, int frames) {
     double t = double(frame) / (frames - 1);
-    double open = t < 0.15 ? t / 0.15 : t > 0.8 ? 1 - (t - 0.8) / 0.2 : 1;
+    double open = t < 0.15 ? 0.4 + 0.6 * t / 0.15 : t > 0.8 ? 1 - 0.8 * (t - 0.8) / 0.2 : 1;
     crack(cr, open);
     double rise = t < 0.45 ? t / 0.45 : t < 0.65 ? 1 : 1 - (t - 0.65) / 0.35;
     double grip = t < 0.4 ? 0 : t < 0.6 ? (t - 0.4) / 0.2 : 1;

@@ -30,7 +30,10 @@ Act actOf(const CellEntry& e, int index, const std::string& id, Dir& dir) {
     switch (e.type) {
         case 100:
             if (id == "up" || id == "down" || id == "left" || id == "right") {
-                dir = id == "up" ? Dir::Up : id == "left" ? Dir::Left : id == "right" ? Dir::Right : Dir::Down;
+                dir = id == "up"      ? Dir::Up
+                      : id == "left"  ? Dir::Left
+                      : id == "right" ? Dir::Right
+                                      : Dir::Down;
                 return Act::Walk;
             }
             if (id == "attack") return Act::Attack;
@@ -51,12 +54,16 @@ Act actOf(const CellEntry& e, int index, const std::string& id, Dir& dir) {
             dir = dirFromCode(argDigit(e, 2, 0, 1));
             if (e.fileName != "md_chongzi.png") return Act::Idle;
             return index == 0 ? Act::Emerge : index == 1 ? Act::Burrow : Act::Crawl;
-        case 8: dir = dirFromCode(argDigit(e, 0, 0, 1)); return Act::Idle;
+        case 8:
+            dir = dirFromCode(argDigit(e, 0, 0, 1));
+            return Act::Idle;
         case 11:
         case 38:
         case 40:
-        case 44: return index == 0 ? Act::Idle : Act::Action;
-        default: break;
+        case 44:
+            return index == 0 ? Act::Idle : Act::Action;
+        default:
+            break;
     }
     if (id == "2") return Act::Destroy;
     if (id == "4") return Act::Open;
@@ -87,8 +94,9 @@ struct AtlasBudget {
 };
 
 std::string cellAtlas(AtlasBudget& budget, const Picture& p) {
-    static const std::vector<std::string> scenetex = {"textures/scenetex_small-hd", "textures/scenetex_medium-hd",
-                                                      "textures/scenetex_big-hd", "textures/scenetex_big1-hd"};
+    static const std::vector<std::string> scenetex = {
+        "textures/scenetex_small-hd", "textures/scenetex_medium-hd", "textures/scenetex_big-hd",
+        "textures/scenetex_big1-hd"};
     long area = long(p.width + 4) * (p.height + 4);
     const CellEntry& e = *p.first;
     if (e.type == 100) {
@@ -96,7 +104,8 @@ std::string cellAtlas(AtlasBudget& budget, const Picture& p) {
             std::string theme = themeCode(themeOf(p.fileName));
             return budget.place({"textures/monster_" + theme + "_boss-hd"}, area);
         }
-        if (themeOf(p.fileName) == Theme::Glacier) return budget.place({"textures/monster_2-hd", "textures/monster_1-hd"}, area);
+        if (themeOf(p.fileName) == Theme::Glacier)
+            return budget.place({"textures/monster_2-hd", "textures/monster_1-hd"}, area);
         return budget.place({"textures/monster_1-hd", "textures/monster_2-hd"}, area);
     }
     size_t from = e.type == 51 ? 3 : area <= 324L * 164 ? 0 : area <= 324L * 964 && p.width <= 324 ? 1 : 2;
@@ -118,7 +127,8 @@ void drawCatalogue(Out& out, const std::vector<CellEntry>& entries) {
             f.h = s.frameH;
             for (int i = 0; i < s.frames; ++i) {
                 f.frame = i;
-                sheet.area(s.x + i * s.frameW, s.y, s.frameW, s.frameH, [&](cairo_t* cr) { paintFrame(cr, f); });
+                sheet.area(s.x + i * s.frameW, s.y, s.frameW, s.frameH,
+                           [&](cairo_t* cr) { paintFrame(cr, f); });
             }
         }
         const std::string atlas = cellAtlas(budget, p);

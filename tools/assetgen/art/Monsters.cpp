@@ -81,7 +81,8 @@ void face(cairo_t* cr, const Look& l, View v, double cx, double cy, double eyeR,
 void feet(cairo_t* cr, View v, double cx, double y, double spread, double phase, Rgb c, double r = 7) {
     double s = std::sin(phase * 2 * M_PI);
     if (v == View::Side) {
-        drawEllipse(cr, cx - 6 - s * 6, y - std::max(0.0, -s) * 3, r * 1.2, r * 0.75, darker(c, 0.15), shaded(2.5));
+        drawEllipse(cr, cx - 6 - s * 6, y - std::max(0.0, -s) * 3, r * 1.2, r * 0.75, darker(c, 0.15),
+                    shaded(2.5));
         drawEllipse(cr, cx + 4 + s * 6, y - std::max(0.0, s) * 3, r * 1.2, r * 0.75, c, shaded(2.5));
         return;
     }
@@ -114,7 +115,8 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
             paintShape(cr, l.main, shaded(3));
             for (int i = 0; i < 4; ++i) {
                 double a = M_PI * (1.15 + i * 0.23) + (v == View::Side ? 0.15 : 0);
-                drawCircle(cr, cx + std::cos(a) * 18, 38 + std::sin(a) * 16, i % 2 ? 4 : 5.5, l.accent, flat(0));
+                drawCircle(cr, cx + std::cos(a) * 18, 38 + std::sin(a) * 16, i % 2 ? 4 : 5.5, l.accent,
+                           flat(0));
             }
             break;
         }
@@ -124,7 +126,8 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
             for (int s = -1; s <= 1; s += 2) {
                 if (v == View::Side && s < 0) continue;
                 double ex = cx + s * 16 + (v == View::Side ? -14 : 0);
-                drawPolygon(cr, {{ex - 7, 34}, {ex + s * 4, 22}, {ex + 7, 32}}, darker(l.main, 0.1), shaded(2.5));
+                drawPolygon(cr, {{ex - 7, 34}, {ex + s * 4, 22}, {ex + 7, 32}}, darker(l.main, 0.1),
+                            shaded(2.5));
             }
             if (v == View::Back) {
                 cairo_new_path(cr);
@@ -139,9 +142,11 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
                 drawCircle(cr, nx - (v == View::Side ? 1 : 3.5), 54, 1.8, darker(l.main, 0.6), flat(0));
                 if (v != View::Side) drawCircle(cr, nx + 3.5, 54, 1.8, darker(l.main, 0.6), flat(0));
                 if (l.fierce) {
-                    drawPolygon(cr, {{nx - 9, 58}, {nx - 7, 50}, {nx - 5, 59}}, l.accent, outlined(kInk, 1.5, false, false));
+                    drawPolygon(cr, {{nx - 9, 58}, {nx - 7, 50}, {nx - 5, 59}}, l.accent,
+                                outlined(kInk, 1.5, false, false));
                     if (v != View::Side)
-                        drawPolygon(cr, {{nx + 9, 58}, {nx + 7, 50}, {nx + 5, 59}}, l.accent, outlined(kInk, 1.5, false, false));
+                        drawPolygon(cr, {{nx + 9, 58}, {nx + 7, 50}, {nx + 5, 59}}, l.accent,
+                                    outlined(kInk, 1.5, false, false));
                 }
             }
             break;
@@ -191,11 +196,14 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
         }
         case Kind::Puppet: {
             // Strings from above; the doll dangles with the walk.
-            for (double x : {cx - 12.0, cx + 12.0}) drawLine(cr, x, -10, x + std::sin(phase * 2 * M_PI) * 2, 22, 1.2, rgb(0xe8e0d0), 0.9);
+            for (double x : {cx - 12.0, cx + 12.0})
+                drawLine(cr, x, -10, x + std::sin(phase * 2 * M_PI) * 2, 22, 1.2, rgb(0xe8e0d0), 0.9);
             double s = std::sin(phase * 2 * M_PI);
             for (int k = -1; k <= 1; k += 2) {
-                drawRoundedBox(cr, cx + k * 7 - 3, 58 - std::max(0.0, k * s) * 4, 7, 16, 3, darker(l.main, 0.1), shaded(2.5));
-                drawRoundedBox(cr, cx + k * 17 - 3, 40 + k * s * 3, 7, 16, 3, darker(l.main, 0.1), shaded(2.5));
+                drawRoundedBox(cr, cx + k * 7 - 3, 58 - std::max(0.0, k * s) * 4, 7, 16, 3,
+                               darker(l.main, 0.1), shaded(2.5));
+                drawRoundedBox(cr, cx + k * 17 - 3, 40 + k * s * 3, 7, 16, 3, darker(l.main, 0.1),
+                               shaded(2.5));
             }
             drawRoundedBox(cr, cx - 13, 38, 26, 24, 6, l.accent, shaded(3));
             drawLine(cr, cx - 10, 50, cx + 10, 50, 2, darker(l.accent, 0.5), 0.7);
@@ -219,7 +227,8 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
         case Kind::Skeleton: {
             double s = std::sin(phase * 2 * M_PI);
             for (int k = -1; k <= 1; k += 2)
-                drawLine(cr, cx + k * 6, 56, cx + k * 7 + (v == View::Side ? k * s * 5 : 0), 72 - std::max(0.0, k * s) * 3, 5, l.main);
+                drawLine(cr, cx + k * 6, 56, cx + k * 7 + (v == View::Side ? k * s * 5 : 0),
+                         72 - std::max(0.0, k * s) * 3, 5, l.main);
             feet(cr, v, cx, 73, 7, phase, l.main, 5);
             drawRoundedBox(cr, cx - 12, 38, 24, 20, 6, l.second, shaded(3));
             for (int r = 0; r < 3; ++r) drawLine(cr, cx - 8, 43 + r * 5, cx + 8, 43 + r * 5, 2.5, l.main);
@@ -244,7 +253,8 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
                 cairo_arc(cr, cx, 24, 16, M_PI, 2 * M_PI);
                 cairo_close_path(cr);
                 paintShape(cr, l.second, shaded(3));
-                drawPolygon(cr, {{cx - 3, 8}, {cx, -2}, {cx + 3, 8}}, l.accent, outlined(kInk, 1.5, false, false));
+                drawPolygon(cr, {{cx - 3, 8}, {cx, -2}, {cx + 3, 8}}, l.accent,
+                            outlined(kInk, 1.5, false, false));
             }
             break;
         }
@@ -263,7 +273,8 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
             paintShape(cr, l.main, shaded(3));
             for (int k = -1; k <= 1; k += 2) {
                 if (v == View::Side && k < 0) continue;
-                drawEllipse(cr, cx + k * 22 + (v == View::Side ? -4 : 0), 48 + k * s * 2, 6, 4, l.second, shaded(2));
+                drawEllipse(cr, cx + k * 22 + (v == View::Side ? -4 : 0), 48 + k * s * 2, 6, 4, l.second,
+                            shaded(2));
             }
             if (v != View::Back) {
                 double fx = cx + sx;
@@ -291,7 +302,8 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
             if (v != View::Back) {
                 face(cr, l, v, cx + sx, 34, 4, 12, blink);
                 double bx = cx + sx * 1.8;
-                drawPolygon(cr, {{bx - 5, 40}, {bx + 5, 40}, {bx + (v == View::Side ? 10 : 0), 46}}, l.accent, outlined(rgb(0x6a2a04), 1.5, false, false));
+                drawPolygon(cr, {{bx - 5, 40}, {bx + 5, 40}, {bx + (v == View::Side ? 10 : 0), 46}}, l.accent,
+                            outlined(rgb(0x6a2a04), 1.5, false, false));
             }
             if (l.fierce) drawRoundedBox(cr, cx - 16, 56, 32, 6, 3, l.accent, flat(2));
             break;
@@ -311,9 +323,11 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
                 cairo_stroke(cr);
             }
             drawEllipse(cr, cx, 38, 24, 22, l.main, shaded(3));
-            for (int i = 0; i < 3; ++i) drawCircle(cr, cx - 10 + i * 10 + (v == View::Back ? 0 : 100), 24, 3, l.second, flat(0));
+            for (int i = 0; i < 3; ++i)
+                drawCircle(cr, cx - 10 + i * 10 + (v == View::Back ? 0 : 100), 24, 3, l.second, flat(0));
             if (v == View::Back) {
-                for (int i = 0; i < 3; ++i) drawCircle(cr, cx - 10 + i * 10, 32 + (i % 2) * 6, 3.5, l.second, flat(0));
+                for (int i = 0; i < 3; ++i)
+                    drawCircle(cr, cx - 10 + i * 10, 32 + (i % 2) * 6, 3.5, l.second, flat(0));
             } else {
                 face(cr, l, v, cx + sx, 38, 5, 16, blink);
                 drawEllipse(cr, cx + sx * 1.5, 50, 4, 3, l.accent, outlined(kInk, 1.5, false, false));
@@ -333,15 +347,18 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
             double s = std::sin(phase * 2 * M_PI);
             for (int k = -1; k <= 1; k += 2) {
                 if (v == View::Side && k > 0) continue;
-                drawEllipse(cr, cx + k * 26 + (v == View::Side ? 30 : 0), 50 + k * s * 3, 7, 12, l.main, outlined(rgb(0x3f6f8f), 2.5));
+                drawEllipse(cr, cx + k * 26 + (v == View::Side ? 30 : 0), 50 + k * s * 3, 7, 12, l.main,
+                            outlined(rgb(0x3f6f8f), 2.5));
             }
             for (int k = -1; k <= 1; k += 2)
-                drawPolygon(cr, {{cx + k * 10, 24}, {cx + k * 18, 10}, {cx + k * 16, 26}}, l.accent, outlined(rgb(0x2f4f6f), 2, false, false));
+                drawPolygon(cr, {{cx + k * 10, 24}, {cx + k * 18, 10}, {cx + k * 16, 26}}, l.accent,
+                            outlined(rgb(0x2f4f6f), 2, false, false));
             if (v != View::Back) {
                 drawEllipse(cr, cx + sx, 40, 14, 11, l.second, outlined(rgb(0x2f4f6f), 2, false, false));
                 face(cr, l, v, cx + sx, 37, 3.6, 11, blink);
                 drawRoundedBox(cr, cx - 5 + sx, 44, 10, 4, 2, kInk, flat(0));
-                drawPolygon(cr, {{cx - 3 + sx, 44}, {cx - 1 + sx, 47}, {cx + 1 + sx, 44}}, {1, 1, 1}, flat(0));
+                drawPolygon(cr, {{cx - 3 + sx, 44}, {cx - 1 + sx, 47}, {cx + 1 + sx, 44}}, {1, 1, 1},
+                            flat(0));
             }
             break;
         }
@@ -357,8 +374,11 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
                 cairo_restore(cr);
                 if (side) break;
             }
-            if (side) drawPolygon(cr, {{cx - 22, 44}, {cx - 36, 34 + s * 3}, {cx - 36, 54 - s * 3}}, l.accent, shaded(2.5));
-            else if (v == View::Back) drawPolygon(cr, {{cx - 8, 58}, {cx, 50}, {cx + 8, 58}, {cx, 66}}, l.accent, shaded(2.5));
+            if (side)
+                drawPolygon(cr, {{cx - 22, 44}, {cx - 36, 34 + s * 3}, {cx - 36, 54 - s * 3}}, l.accent,
+                            shaded(2.5));
+            else if (v == View::Back)
+                drawPolygon(cr, {{cx - 8, 58}, {cx, 50}, {cx + 8, 58}, {cx, 66}}, l.accent, shaded(2.5));
             drawEllipse(cr, cx + (side ? 4 : 0), 44, bw, bh, l.main, shaded(3));
             if (v != View::Back) {
                 drawEllipse(cr, cx + (side ? 6 : 0), 50, bw * 0.6, bh * 0.45, l.second, flat(0));

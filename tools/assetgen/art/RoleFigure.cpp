@@ -432,7 +432,7 @@ void paintZombie(cairo_t* cr, const Pose& p) {
 // ---- vampire: pale, slick hair, high-collared cape ----------------------------
 
 void paintVampire(cairo_t* cr, const Pose& p) {
-    const Build b{-18, -41, -57, 18, 7, 12, 7, 6.5};
+    const Build b{-19, -44, -62, 18.5, 7, 12, 7, 6.5};
     const Rgb skin = rgb(0xf1e8fb), hair = rgb(0x262232), capeOut = rgb(0x2e2648), lining = rgb(0xd4203c),
               vest = rgb(0xc01e3a), shirt = rgb(0xf8f8fc), trousers = rgb(0x2a2638), shoeC = rgb(0x17141e);
     Joints j = jointsOf(b, p);
@@ -474,16 +474,24 @@ void paintVampire(cairo_t* cr, const Pose& p) {
     drawRoundedBox(cr, -11, top - 1, 22, b.hipY - top + 6, 8, shirt, shaded(3));
     if (!back) {
         double vx = side ? 3 : 0;
-        drawPolygon(cr,
-                    {{vx - 11, top + 4},
-                     {vx - 3, top + 4},
-                     {vx, top + 14},
-                     {vx + 3, top + 4},
-                     {vx + 11, top + 4},
-                     {vx + 11, b.hipY + 2},
-                     {vx - 11, b.hipY + 2}},
-                    vest, shaded(2.5));
-        for (int i = 0; i < 3; ++i) drawCircle(cr, vx, top + 17 + i * 5, 1.3, rgb(0xffd24a), flat(0));
+        if (side) {
+            // In profile only the front of the vest shows.
+            drawPolygon(cr,
+                        {{vx + 1, top + 6}, {vx + 9, top + 4}, {vx + 9, b.hipY + 2}, {vx + 1, b.hipY + 2}},
+                        vest, shaded(2.5));
+        } else {
+            drawPolygon(cr,
+                        {{vx - 11, top + 4},
+                         {vx - 3, top + 4},
+                         {vx, top + 14},
+                         {vx + 3, top + 4},
+                         {vx + 11, top + 4},
+                         {vx + 11, b.hipY + 2},
+                         {vx - 11, b.hipY + 2}},
+                        vest, shaded(2.5));
+        }
+        for (int i = 0; i < 3; ++i)
+            drawCircle(cr, side ? vx + 5 : vx, top + 17 + i * 5, 1.3, rgb(0xffd24a), flat(0));
         drawPolygon(cr, {{vx - 6, top + 1}, {vx, top + 4}, {vx - 6, top + 7}}, kInk, flat(0));
         drawPolygon(cr, {{vx + 6, top + 1}, {vx, top + 4}, {vx + 6, top + 7}}, kInk, flat(0));
     }
@@ -518,16 +526,16 @@ void paintVampire(cairo_t* cr, const Pose& p) {
     drawCircle(cr, h.x, h.y, b.headR, skin, shaded(3));
     cairo_new_path(cr);
     if (back) {
-        cairo_arc(cr, h.x, h.y, b.headR, 0.9 * M_PI, 2.1 * M_PI);
+        cairo_arc(cr, h.x, h.y - 1, b.headR + 2.5, 0.9 * M_PI, 2.1 * M_PI);
         cairo_close_path(cr);
     } else if (side) {
         cairo_move_to(cr, h.x - b.headR, h.y + 2);
-        cairo_arc(cr, h.x, h.y, b.headR, M_PI, 1.8 * M_PI);
+        cairo_arc(cr, h.x, h.y - 1, b.headR + 2.5, M_PI, 1.8 * M_PI);
         cairo_curve_to(cr, h.x + 8, h.y - 10, h.x + 2, h.y - 6, h.x - 2, h.y - 4);
         cairo_curve_to(cr, h.x - 8, h.y - 2, h.x - 12, h.y + 4, h.x - b.headR, h.y + 2);
     } else {
         cairo_move_to(cr, h.x - b.headR, h.y + 1);
-        cairo_arc(cr, h.x, h.y, b.headR, M_PI, 2 * M_PI);
+        cairo_arc(cr, h.x, h.y - 1, b.headR + 2.5, M_PI, 2 * M_PI);
         cairo_curve_to(cr, h.x + b.headR, h.y - 4, h.x + 8, h.y - 9, h.x, h.y - 3);
         cairo_curve_to(cr, h.x - 8, h.y - 9, h.x - b.headR, h.y - 4, h.x - b.headR, h.y + 1);
     }
@@ -535,7 +543,15 @@ void paintVampire(cairo_t* cr, const Pose& p) {
     paintShape(cr, hair, shaded(3));
     drawLine(cr, h.x - 8, h.y - 13, h.x + 2, h.y - 16, 2, lighter(hair, 0.35), 0.9);
     if (back) {
-        drawRoundedBox(cr, h.x - b.headR + 1, h.y - 2, 2 * b.headR - 2, 10, 5, hair, flat(0));
+        drawRoundedBox(cr, h.x - b.headR + 1, h.y - 2, 2 * b.headR - 2, 12, 5, hair, flat(0));
+        // From behind, the high collar hides the neck.
+        drawPolygon(cr,
+                    {{h.x - 19, h.y + 21},
+                     {h.x - 25, h.y - 2},
+                     {h.x, h.y + 10},
+                     {h.x + 25, h.y - 2},
+                     {h.x + 19, h.y + 21}},
+                    capeOut, outlined(outlineOf(capeOut), 2.5, true, false));
         return;
     }
     double fx = h.x + (side ? 7 : 0);

@@ -10,7 +10,9 @@ namespace {
 
 const Rgb kInk = rgb(0x1e1a22);
 
-double phaseOf(const CellFrame& f) { return double(f.frame) / std::max(1, f.frames); }
+double phaseOf(const CellFrame& f) {
+    return double(f.frame) / std::max(1, f.frames);
+}
 
 // ---- holes (44) and dens (11) --------------------------------------------
 
@@ -40,7 +42,8 @@ void paintHole(cairo_t* cr, const CellFrame& f) {
         if (stir) {
             // A fin cuts the water and drops splash out.
             double up = std::sin(t * M_PI + 0.3) * 14;
-            drawPolygon(cr, {{w / 2 - 8, h * 0.6}, {w / 2 + 2, h * 0.6 - 8 - up}, {w / 2 + 10, h * 0.6}}, rgb(0x4aa0e0), shaded(2.5));
+            drawPolygon(cr, {{w / 2 - 8, h * 0.6}, {w / 2 + 2, h * 0.6 - 8 - up}, {w / 2 + 10, h * 0.6}},
+                        rgb(0x4aa0e0), shaded(2.5));
             for (int i = 0; i < 5; ++i) {
                 double a = -M_PI / 2 + lcg.range(-1.1, 1.1);
                 double d = 10 + t * 22;
@@ -75,7 +78,8 @@ void paintHole(cairo_t* cr, const CellFrame& f) {
         double a = -M_PI / 2 + lcg.range(-1.2, 1.2);
         double d = 6 + t * 30;
         double x = w / 2 + std::cos(a) * d, y = h * 0.58 + std::sin(a) * d - t * 6;
-        drawCircle(cr, x, y, lcg.range(2.5, 4.5), lighter(dirt, 0.1), outlined(darker(dirt, 0.6), 1.5, false, false));
+        drawCircle(cr, x, y, lcg.range(2.5, 4.5), lighter(dirt, 0.1),
+                   outlined(darker(dirt, 0.6), 1.5, false, false));
     }
     double peek = std::sin(t * M_PI) * 10;
     cairo_save(cr);
@@ -102,7 +106,8 @@ void paintSpikes(cairo_t* cr, const CellFrame& f) {
             if (rise <= 0) continue;
             double sh = 26 * rise;
             Rgb spike = ice ? rgb(0xe8f8ff) : rgb(0xcfd3dc);
-            drawPolygon(cr, {{x - 5, y}, {x, y - sh}, {x + 5, y}}, spike, outlined(ice ? rgb(0x2f6f8f) : rgb(0x2a2a36), 2, false, false));
+            drawPolygon(cr, {{x - 5, y}, {x, y - sh}, {x + 5, y}}, spike,
+                        outlined(ice ? rgb(0x2f6f8f) : rgb(0x2a2a36), 2, false, false));
             drawLine(cr, x - 1, y - 2, x - 0.5, y - sh * 0.7, 1.5, {1, 1, 1}, 0.8);
         }
     }
@@ -143,7 +148,8 @@ void paintHandTrap(cairo_t* cr, const CellFrame& f) {
     drawEllipse(cr, w / 2, h - 20, 30, 13, rgb(0x5a4a44), shaded(3));
     for (int i = 0; i < 5; ++i) {
         double a = i * 2 * M_PI / 5 + 0.3;
-        drawLine(cr, w / 2, h - 20, w / 2 + std::cos(a) * 22, h - 20 + std::sin(a) * 9, 2, rgb(0x1e1414), 0.8);
+        drawLine(cr, w / 2, h - 20, w / 2 + std::cos(a) * 22, h - 20 + std::sin(a) * 9, 2, rgb(0x1e1414),
+                 0.8);
     }
     double rise, open;
     if (f.act == Act::Action) {
@@ -191,8 +197,10 @@ void drawPlantHead(cairo_t* cr, double x, double y, double r, double mouth, Rgb 
             double t = 0.35 + i * 0.25;
             double ux = x - r * 0.15 + (std::cos(a) * r - (-r * 0.15)) * t, uy = y - std::sin(a) * r * t;
             double lx = ux, ly = y + std::sin(a) * r * t;
-            drawPolygon(cr, {{ux - 3, uy}, {ux + 3, uy}, {ux, uy + 6}}, {1, 1, 1}, outlined(kInk, 1, false, false));
-            drawPolygon(cr, {{lx - 3, ly}, {lx + 3, ly}, {lx, ly - 6}}, {1, 1, 1}, outlined(kInk, 1, false, false));
+            drawPolygon(cr, {{ux - 3, uy}, {ux + 3, uy}, {ux, uy + 6}}, {1, 1, 1},
+                        outlined(kInk, 1, false, false));
+            drawPolygon(cr, {{lx - 3, ly}, {lx + 3, ly}, {lx, ly - 6}}, {1, 1, 1},
+                        outlined(kInk, 1, false, false));
         }
     }
     for (int i = 0; i < 5; ++i) {
@@ -283,7 +291,8 @@ void drawMuzzle(cairo_t* cr, double cx, double cy, Dir d, double len, double r, 
     double ex = cx + s.x * len, ey = cy + s.y * len;
     if (d == Dir::Up) {
         drawRoundedBox(cr, cx - r * 0.8, ey, r * 1.6, len, r * 0.5, c, shaded(3));
-        drawEllipse(cr, cx, ey + 1, r * 0.9, r * 0.45, darker(c, 0.2), outlined(outlineOf(c), 2.5, false, false));
+        drawEllipse(cr, cx, ey + 1, r * 0.9, r * 0.45, darker(c, 0.2),
+                    outlined(outlineOf(c), 2.5, false, false));
         drawEllipse(cr, cx, ey + 1, r * 0.55, r * 0.25, rgb(0x12140e), flat(0));
         return;
     }
@@ -300,7 +309,8 @@ void paintPeaBody(cairo_t* cr, const CellFrame& f, double recoil, double puff) {
     drawGroundShadow(cr, w / 2, h - 6, 26, 6, 0.3);
     for (int k = -1; k <= 1; k += 2)
         drawEllipse(cr, w / 2 + k * 14, h - 12, 14, 6, rgb(0x3f9e3a), outlined(rgb(0x143a10), 2.5));
-    drawRoundedBox(cr, w / 2 - 4, h - 36, 8, 28, 4, rgb(0x3f9e3a), outlined(rgb(0x143a10), 2.5, false, false));
+    drawRoundedBox(cr, w / 2 - 4, h - 36, 8, 28, 4, rgb(0x3f9e3a),
+                   outlined(rgb(0x143a10), 2.5, false, false));
     double cx = w / 2 - s.x * recoil, cy = 34 - s.y * recoil;
     double r = 18 * (1 + puff * 0.12);
     bool back = f.dir == Dir::Up;
@@ -332,7 +342,8 @@ void paintVentBody(cairo_t* cr, const CellFrame& f, double glow) {
     } else {
         double nx = w / 2 + s.x * 28, ny = 42 + s.y * 28;
         drawRoundedBox(cr, std::min(w / 2, nx) - (s.x == 0 ? 9 : 0), std::min(42.0, ny) - (s.y == 0 ? 9 : 0),
-                       s.x == 0 ? 18 : std::fabs(nx - w / 2), s.y == 0 ? 18 : std::fabs(ny - 42), 5, metal, shaded(3));
+                       s.x == 0 ? 18 : std::fabs(nx - w / 2), s.y == 0 ? 18 : std::fabs(ny - 42), 5, metal,
+                       shaded(3));
         drawCircle(cr, nx, ny, 7, ember, outlined(rgb(0x1e1e26), 2.5, false, false));
     }
 }
@@ -353,10 +364,12 @@ void paintSnowmanBody(cairo_t* cr, const CellFrame& f, double arm, double melt) 
     drawCircle(cr, w / 2, h - 24, 20, {1, 1, 1}, snow);
     drawCircle(cr, w / 2, 30, 15, {1, 1, 1}, snow);
     // Bucket hat, coal eyes, carrot nose facing the throw.
-    drawPolygon(cr, {{w / 2 - 12, 18}, {w / 2 - 9, 4}, {w / 2 + 9, 4}, {w / 2 + 12, 18}}, rgb(0x3f7fd0), shaded(2.5));
+    drawPolygon(cr, {{w / 2 - 12, 18}, {w / 2 - 9, 4}, {w / 2 + 9, 4}, {w / 2 + 12, 18}}, rgb(0x3f7fd0),
+                shaded(2.5));
     drawCircle(cr, w / 2 + 1, 27, 2.5, kInk, flat(0));
     drawCircle(cr, w / 2 + 9, 27, 2.5, kInk, flat(0));
-    drawPolygon(cr, {{w / 2 + 6, 31}, {w / 2 + 22, 34}, {w / 2 + 6, 36}}, rgb(0xff8a2a), outlined(rgb(0x6a2a04), 1.5, false, false));
+    drawPolygon(cr, {{w / 2 + 6, 31}, {w / 2 + 22, 34}, {w / 2 + 6, 36}}, rgb(0xff8a2a),
+                outlined(rgb(0x6a2a04), 1.5, false, false));
     drawLine(cr, w / 2 - 6, 46, w / 2 + 10, 46, 4, rgb(0xd83a3a));
     for (int b = 0; b < 2; ++b) drawCircle(cr, w / 2, h - 32 + b * 10, 2.2, kInk, flat(0));
     // Stick arm with a snowball.
@@ -372,9 +385,12 @@ void paintSnowmanBody(cairo_t* cr, const CellFrame& f, double arm, double melt) 
 void paintLauncher(cairo_t* cr, const CellFrame& f) {
     int type = f.entry->type;
     auto body = [&](cairo_t* c, double k, double puff) {
-        if (type == 55) paintPeaBody(c, f, k, puff);
-        else if (type == 15) paintVentBody(c, f, puff);
-        else paintSnowmanBody(c, f, k, 0);
+        if (type == 55)
+            paintPeaBody(c, f, k, puff);
+        else if (type == 15)
+            paintVentBody(c, f, puff);
+        else
+            paintSnowmanBody(c, f, k, 0);
     };
     if (f.act == Act::Destroy) {
         if (type == 59) {
@@ -383,7 +399,8 @@ void paintLauncher(cairo_t* cr, const CellFrame& f) {
             drawPuff(cr, f.w / 2, f.h - 14, 20 + 10 * t, {1, 1, 1}, 0.8 * t, 9);
             return;
         }
-        shatter(cr, f, [&](cairo_t* c) { body(c, 0, 0); }, type == 55 ? rgb(0x9ad08a) : rgb(0xb8aa98));
+        shatter(
+            cr, f, [&](cairo_t* c) { body(c, 0, 0); }, type == 55 ? rgb(0x9ad08a) : rgb(0xb8aa98));
         return;
     }
     int k = f.frame;
@@ -392,8 +409,10 @@ void paintLauncher(cairo_t* cr, const CellFrame& f) {
         static const double puff[4] = {1, 0.6, 0.2, 0};
         static const double arm[4] = {0.2, 0.55, 1.0, 0.5};
         int i = std::min(3, k * 4 / std::max(1, f.frames));
-        if (type == 59) paintSnowmanBody(cr, f, arm[i], 0);
-        else body(cr, recoil[i], type == 15 ? 1.0 - i * 0.2 : puff[i]);
+        if (type == 59)
+            paintSnowmanBody(cr, f, arm[i], 0);
+        else
+            body(cr, recoil[i], type == 15 ? 1.0 - i * 0.2 : puff[i]);
         if (type == 15 && i >= 1) {
             Point s = stepOf(f.dir);
             double fx = f.w / 2 + s.x * 32, fy = (f.dir == Dir::Down ? f.h - 12 : 42 + s.y * 32);
@@ -402,8 +421,10 @@ void paintLauncher(cairo_t* cr, const CellFrame& f) {
         return;
     }
     double g = f.act == Act::Glow ? 0.6 + 0.4 * pulse(k, f.frames) : 0.3 * pulse(k, f.frames);
-    if (type == 59) paintSnowmanBody(cr, f, 0.1 * pulse(k, f.frames), 0);
-    else body(cr, swing(k, f.frames) * 1.5, g);
+    if (type == 59)
+        paintSnowmanBody(cr, f, 0.1 * pulse(k, f.frames), 0);
+    else
+        body(cr, swing(k, f.frames) * 1.5, g);
 }
 
 // ---- worm (42, md_chongzi.png) --------------------------------------------
@@ -414,12 +435,14 @@ void drawWormBody(cairo_t* cr, double hx, double hy, Point dir, int segments, do
     for (int i = segments - 1; i >= 0; --i) {
         double d = i * 11;
         double side = std::sin(wave + i * 1.3) * 3;
-        pts.push_back({hx - dir.x * d + dir.y * side, hy - dir.y * d - std::fabs(dir.x) * std::fabs(side) * 0.8});
+        pts.push_back(
+            {hx - dir.x * d + dir.y * side, hy - dir.y * d - std::fabs(dir.x) * std::fabs(side) * 0.8});
     }
     for (size_t i = 0; i < pts.size(); ++i) {
         bool head = i + 1 == pts.size();
         double r = head ? 12 : 9 + (i % 2);
-        drawCircle(cr, pts[i].x, pts[i].y, r, head ? lighter(c, 0.1) : (i % 2 ? c : darker(c, 0.08)), shaded(2.5));
+        drawCircle(cr, pts[i].x, pts[i].y, r, head ? lighter(c, 0.1) : (i % 2 ? c : darker(c, 0.08)),
+                   shaded(2.5));
     }
     Point h = pts.back();
     if (dir.y < 0) return;  // seen from behind
@@ -537,9 +560,13 @@ void paintConveyor(cairo_t* cr, const CellFrame& f) {
         double cx = w / 2 + d.x * k, cy = h / 2 + d.y * k;
         // Chevron pointing along d.
         double px = -d.y, py = d.x;
-        drawPolygon(cr, {{cx + d.x * 8, cy + d.y * 8}, {cx - d.x * 4 + px * 14, cy - d.y * 4 + py * 14},
-                         {cx - d.x * 10 + px * 14, cy - d.y * 10 + py * 14}, {cx - d.x * 2, cy - d.y * 2},
-                         {cx - d.x * 10 - px * 14, cy - d.y * 10 - py * 14}, {cx - d.x * 4 - px * 14, cy - d.y * 4 - py * 14}},
+        drawPolygon(cr,
+                    {{cx + d.x * 8, cy + d.y * 8},
+                     {cx - d.x * 4 + px * 14, cy - d.y * 4 + py * 14},
+                     {cx - d.x * 10 + px * 14, cy - d.y * 10 + py * 14},
+                     {cx - d.x * 2, cy - d.y * 2},
+                     {cx - d.x * 10 - px * 14, cy - d.y * 10 - py * 14},
+                     {cx - d.x * 4 - px * 14, cy - d.y * 4 - py * 14}},
                     rgb(0xffd23f), outlined(rgb(0x5a4000), 2, false, false));
     }
     cairo_restore(cr);
@@ -550,21 +577,40 @@ void paintConveyor(cairo_t* cr, const CellFrame& f) {
 bool paintTrap(cairo_t* cr, const CellFrame& f) {
     switch (f.entry->type) {
         case 11:
-        case 44: paintHole(cr, f); return true;
-        case 40: paintSpikes(cr, f); return true;
-        case 38: paintHandTrap(cr, f); return true;
-        case 7: paintPlant(cr, f); return true;
+        case 44:
+            paintHole(cr, f);
+            return true;
+        case 40:
+            paintSpikes(cr, f);
+            return true;
+        case 38:
+            paintHandTrap(cr, f);
+            return true;
+        case 7:
+            paintPlant(cr, f);
+            return true;
         case 15:
         case 55:
-        case 59: paintLauncher(cr, f); return true;
-        case 42:
-            if (f.entry->fileName == "md_chongzi.png") paintWorm(cr, f);
-            else paintSnowball(cr, f);
+        case 59:
+            paintLauncher(cr, f);
             return true;
-        case 16: paintFireWall(cr, f); return true;
-        case 4: paintGhostFire(cr, f); return true;
-        case 8: paintConveyor(cr, f); return true;
-        default: return false;
+        case 42:
+            if (f.entry->fileName == "md_chongzi.png")
+                paintWorm(cr, f);
+            else
+                paintSnowball(cr, f);
+            return true;
+        case 16:
+            paintFireWall(cr, f);
+            return true;
+        case 4:
+            paintGhostFire(cr, f);
+            return true;
+        case 8:
+            paintConveyor(cr, f);
+            return true;
+        default:
+            return false;
     }
 }
 
