@@ -7,16 +7,24 @@ namespace {
 fl::SettingsStore& store() { return *fl::SettingsStore::getInstance(); }
 }  // namespace
 
+namespace {
+GameConfig* g_instance = nullptr;
+}  // namespace
+
 GameConfig* GameConfig::getInstance() {
-    static GameConfig* instance = [] {
-        auto* c = new GameConfig();
-        c->init();
-        c->setSelectRoleName("viking");
-        c->setSelectSceneName("bc_battle");
-        c->setSelectLevel(4);
-        return c;
-    }();
-    return instance;
+    if (!g_instance) {
+        g_instance = new GameConfig();
+        g_instance->init();
+        g_instance->setSelectRoleName("viking");
+        g_instance->setSelectSceneName("bc_battle");
+        g_instance->setSelectLevel(4);
+    }
+    return g_instance;
+}
+
+void GameConfig::destroyInstance() {
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 void GameConfig::init() {

@@ -7,6 +7,8 @@
 class GameConfig {
 public:
     static GameConfig* getInstance();
+    /// The next getInstance() starts again from the first selections.
+    static void destroyInstance();
 
     /// First run only: writes every stored key's first value.
     void init();

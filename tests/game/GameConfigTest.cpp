@@ -57,15 +57,9 @@ TEST_F(GameConfigTest, SecondLaunchResetsNothing) {
 
 TEST_F(GameConfigTest, SelectionsStartAtTheirFirstValues) {
     GameConfig* c = GameConfig::getInstance();
-    // The singleton may have been changed by an earlier test in this process;
-    // its first values are checked only when this is its first use.
-    static bool first = true;
-    if (first) {
-        EXPECT_EQ(c->getSelectRoleName(), "viking");
-        EXPECT_EQ(c->getSelectSceneName(), "bc_battle");
-        EXPECT_EQ(c->getSelectLevel(), 4);
-    }
-    first = false;
+    EXPECT_EQ(c->getSelectRoleName(), "viking");
+    EXPECT_EQ(c->getSelectSceneName(), "bc_battle");
+    EXPECT_EQ(c->getSelectLevel(), 4);
     c->setSelectRoleName("smurf");
     c->setSelectSceneName("md");
     c->setSelectLevel(7);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PluginUtil.h"
+#include "game/GameConfig.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
@@ -50,6 +51,8 @@ protected:
         fl::AudioEngine::destroyInstance();
         fl::SettingsStore::destroyInstance();
         fl::AutoreleasePool::getInstance().drain();
+        // Last: screens torn down above may still read the selections.
+        GameConfig::destroyInstance();
     }
 
     static void step(int frames = 1) {
