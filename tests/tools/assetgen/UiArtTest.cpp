@@ -24,7 +24,9 @@
 namespace assetgen {
 namespace {
 
-std::string assetRoot() { return test::binaryDir() + "/assets"; }
+std::string assetRoot() {
+    return test::binaryDir() + "/assets";
+}
 
 bool readBytes(const std::string& path, std::vector<uint8_t>* out) {
     std::ifstream in(path, std::ios::binary);
@@ -33,7 +35,9 @@ bool readBytes(const std::string& path, std::vector<uint8_t>* out) {
     return true;
 }
 
-bool exists(const std::string& relative) { return std::ifstream(assetRoot() + "/" + relative).good(); }
+bool exists(const std::string& relative) {
+    return std::ifstream(assetRoot() + "/" + relative).good();
+}
 
 struct Atlas {
     fl::SpriteSheetData sheet;
@@ -83,7 +87,8 @@ std::vector<uint8_t> pixelsOf(const Frame& f) {
     int x0 = int(r.origin.x), y0 = int(r.origin.y), w = int(r.size.width), h = int(r.size.height);
     std::vector<uint8_t> out;
     for (int y = y0; y < y0 + h; ++y) {
-        const uint8_t* row = &f.atlas->image.pixels[(size_t(y) * size_t(f.atlas->image.width) + size_t(x0)) * 4];
+        const uint8_t* row =
+            &f.atlas->image.pixels[(size_t(y) * size_t(f.atlas->image.width) + size_t(x0)) * 4];
         out.insert(out.end(), row, row + size_t(w) * 4);
     }
     return out;
@@ -124,8 +129,8 @@ TEST_F(UiArtTest, LevelsThatShowATipHaveTheirCardOverTheBoard) {
     const struct {
         const char* map;
         bool tip;
-    } cases[] = {{"1101", true}, {"1112", true}, {"1201", false}, {"1202", true}, {"1205", false},
-                 {"1310", false}, {"1311", true}, {"2104", true}, {"2105", false}, {"2301", false}};
+    } cases[] = {{"1101", true},  {"1112", true}, {"1201", false}, {"1202", true},  {"1205", false},
+                 {"1310", false}, {"1311", true}, {"2104", true},  {"2105", false}, {"2301", false}};
     std::vector<Frame> board = findAll("default.png", gameAtlases());
     ASSERT_EQ(board.size(), 1u) << "the tip board sits in exactly one atlas the game scene loads";
     for (const auto& c : cases) {
@@ -159,7 +164,8 @@ TEST_F(UiArtTest, EveryLevelOfTheListWithATipHasItsOwnCard) {
     EXPECT_GE(cards.size(), 20u);
     // Each card says its own level's number, name and sentence.
     for (auto a = cards.begin(); a != cards.end(); ++a)
-        for (auto b = std::next(a); b != cards.end(); ++b) EXPECT_NE(a->second, b->second) << a->first << " " << b->first;
+        for (auto b = std::next(a); b != cards.end(); ++b)
+            EXPECT_NE(a->second, b->second) << a->first << " " << b->first;
 }
 
 TEST_F(UiArtTest, EveryUnlockPictureTheWinScreenCanNameIsInAGameAtlas) {
@@ -231,9 +237,13 @@ TEST_F(UiArtTest, FramesHaveTheSizesTheirFixedLayoutsNeed) {
              Size2 fill = frame("boss_hp.png", game), bg = frame("boss_hp_bg.png", game);
              return fill.w == bg.w && fill.h == bg.h;
          }},
-        {"the win panel's captions cover its background", [&] { return winInfo.w == winBg.w && winInfo.h == winBg.h; }},
+        {"the win panel's captions cover its background",
+         [&] { return winInfo.w == winBg.w && winInfo.h == winBg.h; }},
         {"the win panel's buttons, 150 apart at y -200, stand apart and inside it",
-         [&] { return rowButton.w <= 150 && winBg.w / 2 >= 150 + rowButton.w / 2 && winBg.h / 2 >= 200 + rowButton.h / 2; }},
+         [&] {
+             return rowButton.w <= 150 && winBg.w / 2 >= 150 + rowButton.w / 2 &&
+                    winBg.h / 2 >= 200 + rowButton.h / 2;
+         }},
         {"the star row at (7, 101) stays inside the win panel",
          [&] { return winBg.w / 2 >= 7 + stars.w / 2 && winBg.h / 2 >= 101 + stars.h / 2; }},
         {"revive at (0, 20) and coin purchase at (0, -150) do not overlap",
@@ -249,8 +259,8 @@ TEST_F(UiArtTest, FramesHaveTheSizesTheirFixedLayoutsNeed) {
          [&] { return 160 - 0.4 * role.w >= 0 && 160 + 3 * (0.8 * role.w + 20) + 0.4 * role.w <= 960; }},
         {"the pad's arrows, 5 in from its edge, clear the knob at rest",
          [&] {
-             return up.h + 5 <= pad.h / 2 - knob.h / 2 && left.w + 5 <= pad.w / 2 - knob.w / 2 && up.w <= pad.w &&
-                    left.h <= pad.h;
+             return up.h + 5 <= pad.h / 2 - knob.h / 2 && left.w + 5 <= pad.w / 2 - knob.w / 2 &&
+                    up.w <= pad.w && left.h <= pad.h;
          }},
     };
     for (const auto& r : rules) EXPECT_TRUE(r.holds()) << r.rule;
@@ -296,18 +306,21 @@ TEST_F(UiArtTest, ButtonLooksTellTheirStatesApart) {
         {"shop_charge_btn_normal.png", "shop_charge_btn_press.png", "", true},
     };
     for (const std::string& role : roleNames()) {
-        buttons.push_back({"selectrole_" + role + "_normal.png", "selectrole_" + role + "_press.png", "", false});
-        buttons.push_back({"mainmenu_role_" + role + "_normal.png", "mainmenu_role_" + role + "_press.png", "", false});
+        buttons.push_back(
+            {"selectrole_" + role + "_normal.png", "selectrole_" + role + "_press.png", "", false});
+        buttons.push_back(
+            {"mainmenu_role_" + role + "_normal.png", "mainmenu_role_" + role + "_press.png", "", false});
     }
     for (const std::string& scene : sceneNames()) {
         for (const char* mode : {"story", "battle"})
-            buttons.push_back({scene + mode + "normal.png", scene + mode + "press.png", scene + mode + "disable.png", false});
+            buttons.push_back({scene + mode + "normal.png", scene + mode + "press.png",
+                               scene + mode + "disable.png", false});
         for (const char* stage : {"_stage1", "_stage2"})
-            buttons.push_back({scene + stage + "_normal.png", scene + stage + "_press.png", scene + stage + "_disable.png",
-                               false});
+            buttons.push_back({scene + stage + "_normal.png", scene + stage + "_press.png",
+                               scene + stage + "_disable.png", false});
     }
-    for (const char* n : {"sound_on", "sound_off", "music_on", "music_off", "replay", "resume", "white_exit", "exit",
-                          "restart", "next"})
+    for (const char* n : {"sound_on", "sound_off", "music_on", "music_off", "replay", "resume", "white_exit",
+                          "exit", "restart", "next"})
         buttons.push_back({std::string(n) + "_normal.png", std::string(n) + "_press.png", "", true});
 
     for (const Button& b : buttons) {
@@ -328,7 +341,8 @@ TEST_F(UiArtTest, ButtonLooksTellTheirStatesApart) {
         EXPECT_EQ(disabled[0].width(), normal[0].width());
         EXPECT_EQ(disabled[0].height(), normal[0].height());
         bool pm = normal[0].atlas->image.premultiplied;
-        EXPECT_LT(saturation(pixelsOf(disabled[0]), pm), 0.6 * saturation(n, pm)) << "a disabled button is greyed";
+        EXPECT_LT(saturation(pixelsOf(disabled[0]), pm), 0.6 * saturation(n, pm))
+            << "a disabled button is greyed";
     }
 }
 

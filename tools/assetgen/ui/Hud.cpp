@@ -28,7 +28,9 @@ void heart(cairo_t* cr, double cx, double cy, double s) {
 // trough spans its whole picture and the heart hangs below it as a bulb.
 constexpr int kHpW = 44, kHpFillH = 180, kHpBgH = 220;
 
-void hpTroughPath(cairo_t* cr) { roundRectPath(cr, 10, 3, kHpW - 20, kHpFillH - 6, 10); }
+void hpTroughPath(cairo_t* cr) {
+    roundRectPath(cr, 10, 3, kHpW - 20, kHpFillH - 6, 10);
+}
 
 // The heads-up info strip hangs from the top of the screen; its counters are
 // written 40, 110 and 190 px from its left edge and from 270 px on, the scene
@@ -41,9 +43,13 @@ constexpr int kInfoW = 520, kInfoH = 48;
 // keeps a clear band above its disc.
 constexpr int kPortraitW = 120, kPortraitTop = 46;
 
-void bossBarPath(cairo_t* cr, double w, double h) { roundRectPath(cr, 10, 9, w - 20, h - 18, (h - 18) / 2); }
+void bossBarPath(cairo_t* cr, double w, double h) {
+    roundRectPath(cr, 10, 9, w - 20, h - 18, (h - 18) / 2);
+}
 
-void iconButtonDisc(cairo_t* cr, double w, double h, Rgb c) { disc(cr, w / 2, h / 2, std::min(w, h) / 2 - 2, c, 4); }
+void iconButtonDisc(cairo_t* cr, double w, double h, Rgb c) {
+    disc(cr, w / 2, h / 2, std::min(w, h) / 2 - 2, c, 4);
+}
 
 void padArrow(cairo_t* cr, double w, double h, double angle) {
     // Drawn pointing up, then turned; w x h is the turned frame.
@@ -143,17 +149,18 @@ void drawHud(AssetSink& sink) {
     for (const char* scene : kScenes) {
         const ScenePalette& p = palette(scene);
         std::string sc = scene;
-        addFrame(sink, kAtlasLocaleGame, sc + "_main_sign.png", 96, 44, [&p, sc](cairo_t* cr, double w, double h) {
-            roundRectPath(cr, 2, 2, w - 4, h - 4, 12);
-            fillGradientStroke(cr, tint(p.base, 0.2), tint(p.base, -0.15), 0, h, p.dark, 3.5);
-            sceneEmblem(cr, sc, 20, h / 2, 28);
-            TextStyle st;
-            st.size = 24;
-            st.outlineWidth = 3;
-            st.outline = p.dark;
-            st.maxWidth = w - 44;
-            text(cr, p.name, 60, h / 2, st);
-        });
+        addFrame(sink, kAtlasLocaleGame, sc + "_main_sign.png", 96, 44,
+                 [&p, sc](cairo_t* cr, double w, double h) {
+                     roundRectPath(cr, 2, 2, w - 4, h - 4, 12);
+                     fillGradientStroke(cr, tint(p.base, 0.2), tint(p.base, -0.15), 0, h, p.dark, 3.5);
+                     sceneEmblem(cr, sc, 20, h / 2, 28);
+                     TextStyle st;
+                     st.size = 24;
+                     st.outlineWidth = 3;
+                     st.outline = p.dark;
+                     st.maxWidth = w - 44;
+                     text(cr, p.name, 60, h / 2, st);
+                 });
         addFrame(sink, kAtlasIngame, sc + "_boss_icon.png", 84, 84, [sc](cairo_t* cr, double w, double h) {
             disc(cr, w / 2, h / 2 + 4, w / 2 - 6, hex(0x6a2a3a), 4);
             bossPortrait(cr, sc, w / 2, h / 2 + 2, w * 0.8);
@@ -187,8 +194,8 @@ void drawHud(AssetSink& sink) {
                   iconButtonDisc(cr, w, h, hex(0xf2e6f0));
                   iconBottle(cr, w / 2, h / 2, w * 0.66);
               });
-    addButton(sink, kAtlasButton, "timer_bomb_normal.png", "timer_bomb_press.png", "timer_bomb_disable.png", 78,
-              80, [](cairo_t* cr, double w, double h) {
+    addButton(sink, kAtlasButton, "timer_bomb_normal.png", "timer_bomb_press.png", "timer_bomb_disable.png",
+              78, 80, [](cairo_t* cr, double w, double h) {
                   iconButtonDisc(cr, w, h, hex(0xfff0d8));
                   iconTimerBomb(cr, w / 2 + 2, h / 2, w * 0.7);
               });
@@ -235,25 +242,28 @@ void drawHud(AssetSink& sink) {
             cairo_fill(cr);
         }
     });
-    addFrame(sink, kAtlasIngame, "up.png", 64, 44, [](cairo_t* cr, double w, double h) { padArrow(cr, w, h, 0); });
-    addFrame(sink, kAtlasIngame, "down.png", 64, 44, [](cairo_t* cr, double w, double h) { padArrow(cr, w, h, kPi); });
+    addFrame(sink, kAtlasIngame, "up.png", 64, 44,
+             [](cairo_t* cr, double w, double h) { padArrow(cr, w, h, 0); });
+    addFrame(sink, kAtlasIngame, "down.png", 64, 44,
+             [](cairo_t* cr, double w, double h) { padArrow(cr, w, h, kPi); });
     addFrame(sink, kAtlasIngame, "left.png", 44, 64,
              [](cairo_t* cr, double w, double h) { padArrow(cr, w, h, -kPi / 2); });
     addFrame(sink, kAtlasIngame, "right.png", 44, 64,
              [](cairo_t* cr, double w, double h) { padArrow(cr, w, h, kPi / 2); });
 
-    addButton(sink, kAtlasIngame, "bomb_up.png", "bomb_down.png", "", 180, 184, [](cairo_t* cr, double w, double h) {
-        double cx = w / 2, cy = h / 2, r = w / 2 - 4;
-        circlePath(cr, cx, cy, r);
-        setColor(cr, hex(0x000000), 0.25);
-        cairo_fill(cr);
-        disc(cr, cx, cy, r - 8, hex(0xf05a2e), 5);
-        circlePath(cr, cx, cy, r - 22);
-        setColor(cr, hex(0xffffff), 0.3);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
-        iconBomb(cr, cx + 2, cy - 2, r * 1.25);
-    });
+    addButton(sink, kAtlasIngame, "bomb_up.png", "bomb_down.png", "", 180, 184,
+              [](cairo_t* cr, double w, double h) {
+                  double cx = w / 2, cy = h / 2, r = w / 2 - 4;
+                  circlePath(cr, cx, cy, r);
+                  setColor(cr, hex(0x000000), 0.25);
+                  cairo_fill(cr);
+                  disc(cr, cx, cy, r - 8, hex(0xf05a2e), 5);
+                  circlePath(cr, cx, cy, r - 22);
+                  setColor(cr, hex(0xffffff), 0.3);
+                  cairo_set_line_width(cr, 3);
+                  cairo_stroke(cr);
+                  iconBomb(cr, cx + 2, cy - 2, r * 1.25);
+              });
 }
 
 }  // namespace assetgen::ui

@@ -68,17 +68,24 @@ const char* const kRoles[4] = {"vampire", "zombie", "smurf", "viking"};
 const char* const kScenes[3] = {"cl", "md", "bc"};
 
 const ScenePalette& palette(const std::string& scene) {
-    static const ScenePalette cl{hex(0x5cbf3a), hex(0xc8f08a), hex(0x1d4a17), hex(0xf7c234), hex(0x8a5a2b), "丛林"};
-    static const ScenePalette md{hex(0x8a5cc4), hex(0xd6c2f2), hex(0x2a1742), hex(0xa8e05a), hex(0x6e6a7c), "墓园"};
-    static const ScenePalette bc{hex(0x4fb8ea), hex(0xe4f7ff), hex(0x123b5e), hex(0x2fc7b8), hex(0xd8eef8), "冰川"};
+    static const ScenePalette cl{hex(0x5cbf3a), hex(0xc8f08a), hex(0x1d4a17),
+                                 hex(0xf7c234), hex(0x8a5a2b), "丛林"};
+    static const ScenePalette md{hex(0x8a5cc4), hex(0xd6c2f2), hex(0x2a1742),
+                                 hex(0xa8e05a), hex(0x6e6a7c), "墓园"};
+    static const ScenePalette bc{hex(0x4fb8ea), hex(0xe4f7ff), hex(0x123b5e),
+                                 hex(0x2fc7b8), hex(0xd8eef8), "冰川"};
     std::string p = scene.substr(0, 2);
     if (p == "md") return md;
     if (p == "bc") return bc;
     return cl;
 }
 
-Rgb inkOutline() { return hex(0x2a1a12); }
-Rgb gold() { return hex(0xffc928); }
+Rgb inkOutline() {
+    return hex(0x2a1a12);
+}
+Rgb gold() {
+    return hex(0xffc928);
+}
 
 void iconCoin(cairo_t* cr, double cx, double cy, double s) {
     double r = s * 0.44, lw = std::max(2.0, s * 0.06);
@@ -129,7 +136,9 @@ void bombBody(cairo_t* cr, double cx, double cy, double s, Rgb body) {
 }
 }  // namespace
 
-void iconBomb(cairo_t* cr, double cx, double cy, double s) { bombBody(cr, cx, cy, s, hex(0x3a3f52)); }
+void iconBomb(cairo_t* cr, double cx, double cy, double s) {
+    bombBody(cr, cx, cy, s, hex(0x3a3f52));
+}
 
 void iconTimerBomb(cairo_t* cr, double cx, double cy, double s) {
     bombBody(cr, cx, cy, s, hex(0xd8442e));
@@ -152,7 +161,8 @@ void iconShoe(cairo_t* cr, double cx, double cy, double s) {
     cairo_scale(cr, s / 100.0, s / 100.0);
     double l = lw * 100.0 / s;
     // Speed lines behind the heel.
-    for (int i = 0; i < 3; ++i) strokeLine(cr, 4, 42 + i * 12, 20 - i * 4, 42 + i * 12, hex(0xffffff), l * 1.1);
+    for (int i = 0; i < 3; ++i)
+        strokeLine(cr, 4, 42 + i * 12, 20 - i * 4, 42 + i * 12, hex(0xffffff), l * 1.1);
     cairo_move_to(cr, 28, 22);
     cairo_line_to(cr, 52, 22);
     cairo_line_to(cr, 56, 50);
@@ -460,7 +470,8 @@ void rolePortrait(cairo_t* cr, const std::string& role, double cx, double cy, do
         fillStroke(cr, hex(0xeae2f2), ink, lw);
         // Hair with a widow's peak.
         cairo_move_to(cr, cx - r * 1.02, hy - r * 0.05);
-        cairo_curve_to(cr, cx - r * 1.1, hy - r * 1.2, cx + r * 1.1, hy - r * 1.2, cx + r * 1.02, hy - r * 0.05);
+        cairo_curve_to(cr, cx - r * 1.1, hy - r * 1.2, cx + r * 1.1, hy - r * 1.2, cx + r * 1.02,
+                       hy - r * 0.05);
         cairo_line_to(cr, cx + r * 0.55, hy - r * 0.5);
         cairo_line_to(cr, cx, hy - r * 0.28);
         cairo_line_to(cr, cx - r * 0.55, hy - r * 0.5);
@@ -469,7 +480,8 @@ void rolePortrait(cairo_t* cr, const std::string& role, double cx, double cy, do
         eye(cr, cx - r * 0.38, hy + r * 0.02, r * 0.22, hex(0xffffff), hex(0xd01c2c), lw * 0.8);
         eye(cr, cx + r * 0.38, hy + r * 0.02, r * 0.22, hex(0xffffff), hex(0xd01c2c), lw * 0.8);
         cairo_move_to(cr, cx - r * 0.35, hy + r * 0.45);
-        cairo_curve_to(cr, cx - r * 0.1, hy + r * 0.62, cx + r * 0.1, hy + r * 0.62, cx + r * 0.35, hy + r * 0.45);
+        cairo_curve_to(cr, cx - r * 0.1, hy + r * 0.62, cx + r * 0.1, hy + r * 0.62, cx + r * 0.35,
+                       hy + r * 0.45);
         setColor(cr, ink);
         cairo_set_line_width(cr, lw);
         cairo_stroke(cr);
@@ -490,7 +502,8 @@ void rolePortrait(cairo_t* cr, const std::string& role, double cx, double cy, do
             double rr = (i % 2 == 0) ? r * 1.12 : r * 0.8;
             cairo_line_to(cr, cx + rr * std::cos(a), hy - r * 0.05 + rr * std::sin(a));
         }
-        cairo_curve_to(cr, cx + r * 0.5, hy - r * 0.5, cx - r * 0.5, hy - r * 0.5, cx - r * 0.95, hy - r * 0.3);
+        cairo_curve_to(cr, cx + r * 0.5, hy - r * 0.5, cx - r * 0.5, hy - r * 0.5, cx - r * 0.95,
+                       hy - r * 0.3);
         cairo_close_path(cr);
         fillStroke(cr, hex(0x4a3a2a), ink, lw);
         eye(cr, cx - r * 0.38, hy + r * 0.05, r * 0.24, hex(0xfffbe0), hex(0x3a2a1a), lw * 0.8);
@@ -512,10 +525,14 @@ void rolePortrait(cairo_t* cr, const std::string& role, double cx, double cy, do
         fillStroke(cr, hex(0x4aa6f0), ink, lw);
         // Floppy cap.
         cairo_move_to(cr, cx - r * 1.05, hy - r * 0.12);
-        cairo_curve_to(cr, cx - r * 1.1, hy - r * 1.3, cx + r * 0.4, hy - r * 1.6, cx + r * 1.2, hy - r * 0.95);
-        cairo_curve_to(cr, cx + r * 1.3, hy - r * 0.7, cx + r * 1.1, hy - r * 0.4, cx + r * 0.95, hy - r * 0.45);
-        cairo_curve_to(cr, cx + r * 1.05, hy - r * 0.3, cx + r * 1.05, hy - r * 0.15, cx + r * 1.02, hy - r * 0.1);
-        cairo_curve_to(cr, cx + r * 0.4, hy - r * 0.3, cx - r * 0.4, hy - r * 0.3, cx - r * 1.05, hy - r * 0.12);
+        cairo_curve_to(cr, cx - r * 1.1, hy - r * 1.3, cx + r * 0.4, hy - r * 1.6, cx + r * 1.2,
+                       hy - r * 0.95);
+        cairo_curve_to(cr, cx + r * 1.3, hy - r * 0.7, cx + r * 1.1, hy - r * 0.4, cx + r * 0.95,
+                       hy - r * 0.45);
+        cairo_curve_to(cr, cx + r * 1.05, hy - r * 0.3, cx + r * 1.05, hy - r * 0.15, cx + r * 1.02,
+                       hy - r * 0.1);
+        cairo_curve_to(cr, cx + r * 0.4, hy - r * 0.3, cx - r * 0.4, hy - r * 0.3, cx - r * 1.05,
+                       hy - r * 0.12);
         cairo_close_path(cr);
         fillStroke(cr, hex(0xffffff), ink, lw);
         eye(cr, cx - r * 0.34, hy + r * 0.12, r * 0.24, hex(0xffffff), hex(0x1a2a4a), lw * 0.8);
@@ -530,7 +547,8 @@ void rolePortrait(cairo_t* cr, const std::string& role, double cx, double cy, do
     } else {  // viking
         // Beard behind the chin.
         cairo_move_to(cr, cx - r * 0.95, hy + r * 0.05);
-        cairo_curve_to(cr, cx - r * 0.9, hy + r * 1.3, cx + r * 0.9, hy + r * 1.3, cx + r * 0.95, hy + r * 0.05);
+        cairo_curve_to(cr, cx - r * 0.9, hy + r * 1.3, cx + r * 0.9, hy + r * 1.3, cx + r * 0.95,
+                       hy + r * 0.05);
         cairo_close_path(cr);
         fillStroke(cr, hex(0xe8852a), ink, lw);
         circlePath(cr, cx, hy, r * 0.9);
@@ -538,15 +556,16 @@ void rolePortrait(cairo_t* cr, const std::string& role, double cx, double cy, do
         // Horns then helmet.
         for (int k = -1; k <= 1; k += 2) {
             cairo_move_to(cr, cx + k * r * 0.7, hy - r * 0.5);
-            cairo_curve_to(cr, cx + k * r * 1.2, hy - r * 0.6, cx + k * r * 1.35, hy - r * 1.0, cx + k * r * 1.25,
-                           hy - r * 1.45);
-            cairo_curve_to(cr, cx + k * r * 1.05, hy - r * 1.0, cx + k * r * 0.95, hy - r * 0.85, cx + k * r * 0.6,
-                           hy - r * 0.8);
+            cairo_curve_to(cr, cx + k * r * 1.2, hy - r * 0.6, cx + k * r * 1.35, hy - r * 1.0,
+                           cx + k * r * 1.25, hy - r * 1.45);
+            cairo_curve_to(cr, cx + k * r * 1.05, hy - r * 1.0, cx + k * r * 0.95, hy - r * 0.85,
+                           cx + k * r * 0.6, hy - r * 0.8);
             cairo_close_path(cr);
             fillStroke(cr, hex(0xfff3d6), ink, lw);
         }
         cairo_move_to(cr, cx - r * 0.95, hy - r * 0.2);
-        cairo_curve_to(cr, cx - r * 0.95, hy - r * 1.25, cx + r * 0.95, hy - r * 1.25, cx + r * 0.95, hy - r * 0.2);
+        cairo_curve_to(cr, cx - r * 0.95, hy - r * 1.25, cx + r * 0.95, hy - r * 1.25, cx + r * 0.95,
+                       hy - r * 0.2);
         cairo_close_path(cr);
         fillGradientStroke(cr, hex(0xd3dae6), hex(0x8893a8), hy - r * 1.1, hy - r * 0.2, ink, lw);
         roundRectPath(cr, cx - r * 1.0, hy - r * 0.34, r * 2.0, r * 0.22, r * 0.08);
@@ -555,9 +574,11 @@ void rolePortrait(cairo_t* cr, const std::string& role, double cx, double cy, do
         eye(cr, cx + r * 0.34, hy + r * 0.08, r * 0.2, hex(0xffffff), hex(0x2a4a7a), lw * 0.8);
         // Moustache.
         cairo_move_to(cr, cx, hy + r * 0.42);
-        cairo_curve_to(cr, cx - r * 0.3, hy + r * 0.3, cx - r * 0.5, hy + r * 0.45, cx - r * 0.55, hy + r * 0.62);
+        cairo_curve_to(cr, cx - r * 0.3, hy + r * 0.3, cx - r * 0.5, hy + r * 0.45, cx - r * 0.55,
+                       hy + r * 0.62);
         cairo_curve_to(cr, cx - r * 0.3, hy + r * 0.56, cx - r * 0.1, hy + r * 0.58, cx, hy + r * 0.52);
-        cairo_curve_to(cr, cx + r * 0.1, hy + r * 0.58, cx + r * 0.3, hy + r * 0.56, cx + r * 0.55, hy + r * 0.62);
+        cairo_curve_to(cr, cx + r * 0.1, hy + r * 0.58, cx + r * 0.3, hy + r * 0.56, cx + r * 0.55,
+                       hy + r * 0.62);
         cairo_curve_to(cr, cx + r * 0.5, hy + r * 0.45, cx + r * 0.3, hy + r * 0.3, cx, hy + r * 0.42);
         cairo_close_path(cr);
         fillStroke(cr, hex(0xd06a1a), ink, lw * 0.7);
@@ -577,7 +598,8 @@ void bossPortrait(cairo_t* cr, const std::string& scene, double cx, double cy, d
         fillStroke(cr, hex(0xf2efe4), ink, lw);
         roundRectPath(cr, cx - r * 0.5, hy + r * 0.5, r, r * 0.5, r * 0.15);
         fillStroke(cr, hex(0xf2efe4), ink, lw);
-        for (int i = -1; i <= 1; ++i) strokeLine(cr, cx + i * r * 0.22, hy + r * 0.62, cx + i * r * 0.22, hy + r * 0.95, ink, lw * 0.7);
+        for (int i = -1; i <= 1; ++i)
+            strokeLine(cr, cx + i * r * 0.22, hy + r * 0.62, cx + i * r * 0.22, hy + r * 0.95, ink, lw * 0.7);
         for (int k = -1; k <= 1; k += 2) {
             ellipsePath(cr, cx + k * r * 0.4, hy, r * 0.26, r * 0.3);
             setColor(cr, hex(0x2a1742));
@@ -597,8 +619,10 @@ void bossPortrait(cairo_t* cr, const std::string& scene, double cx, double cy, d
         for (int i = 0; i < 5; ++i) {
             double x = cx - r * 0.9 + i * r * 0.45;
             cairo_move_to(cr, x - r * 0.16, hy + r * 0.3);
-            cairo_curve_to(cr, x - r * 0.2, hy + r * 0.9, x + r * 0.3, hy + r * 0.8, x + r * 0.2, hy + r * 1.05);
-            cairo_curve_to(cr, x + r * 0.45, hy + r * 0.8, x + r * 0.2, hy + r * 0.5, x + r * 0.16, hy + r * 0.3);
+            cairo_curve_to(cr, x - r * 0.2, hy + r * 0.9, x + r * 0.3, hy + r * 0.8, x + r * 0.2,
+                           hy + r * 1.05);
+            cairo_curve_to(cr, x + r * 0.45, hy + r * 0.8, x + r * 0.2, hy + r * 0.5, x + r * 0.16,
+                           hy + r * 0.3);
             cairo_close_path(cr);
             fillStroke(cr, hex(0xe86aa8), ink, lw * 0.8);
         }
@@ -606,7 +630,8 @@ void bossPortrait(cairo_t* cr, const std::string& scene, double cx, double cy, d
         fillGradientStroke(cr, hex(0xff9ccc), hex(0xd8508e), hy - r, hy + r * 0.6, ink, lw);
         eye(cr, cx - r * 0.35, hy - r * 0.05, r * 0.24, hex(0xffffff), hex(0x123b5e), lw * 0.8);
         eye(cr, cx + r * 0.35, hy - r * 0.05, r * 0.24, hex(0xffffff), hex(0x123b5e), lw * 0.8);
-        for (int k = -1; k <= 1; k += 2) strokeLine(cr, cx + k * r * 0.15, hy - r * 0.45, cx + k * r * 0.55, hy - r * 0.35, ink, lw);
+        for (int k = -1; k <= 1; k += 2)
+            strokeLine(cr, cx + k * r * 0.15, hy - r * 0.45, cx + k * r * 0.55, hy - r * 0.35, ink, lw);
     } else {
         // Ape king.
         for (int k = -1; k <= 1; k += 2) {

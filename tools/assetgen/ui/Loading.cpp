@@ -126,7 +126,8 @@ void drawLoading(AssetSink& sink) {
             cairo_restore(cr);
         }
     });
-    addPicture(sink, "images/logo.png", 640, 260, [](cairo_t* cr, double w, double h) { paintLogo(cr, w, h); });
+    addPicture(sink, "images/logo.png", 640, 260,
+               [](cairo_t* cr, double w, double h) { paintLogo(cr, w, h); });
     addPicture(sink, "images/copyright.png", 600, 32, [](cairo_t* cr, double w, double h) {
         TextStyle st;
         st.size = 18;

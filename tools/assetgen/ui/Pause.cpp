@@ -53,23 +53,25 @@ void dialogButton(cairo_t* cr, double w, double h, Rgb c, const char* label,
     buttonLabel(cr, label, w / 2, h * 0.78, 26, w - 24);
 }
 
-void iconReplayDark(cairo_t* cr, double cx, double cy, double s) { iconReplay(cr, cx, cy, s); }
-void iconPlayDark(cairo_t* cr, double cx, double cy, double s) { iconPlay(cr, cx, cy, s * 0.9); }
+void iconReplayDark(cairo_t* cr, double cx, double cy, double s) {
+    iconReplay(cr, cx, cy, s);
+}
+void iconPlayDark(cairo_t* cr, double cx, double cy, double s) {
+    iconPlay(cr, cx, cy, s * 0.9);
+}
 
 }  // namespace
 
 void drawPause(AssetSink& sink) {
     // Buttons stand at (100|280, 250) and (100|280|460, 100) from the panel's bottom left.
-    addFrame(sink, kAtlasLocaleGame, "pause_bg.png", 560, 380,
-             [](cairo_t* cr, double w, double h) {
-                 panel(cr, w, h, "暂停");
-                 sleepyBomb(cr, 460, h - 250, 110);
-             });
-    addFrame(sink, kAtlasLocaleGame, "setting_bg.png", 560, 380,
-             [](cairo_t* cr, double w, double h) {
-                 panel(cr, w, h, "设置");
-                 iconGear(cr, 460, h - 250, 90);
-             });
+    addFrame(sink, kAtlasLocaleGame, "pause_bg.png", 560, 380, [](cairo_t* cr, double w, double h) {
+        panel(cr, w, h, "暂停");
+        sleepyBomb(cr, 460, h - 250, 110);
+    });
+    addFrame(sink, kAtlasLocaleGame, "setting_bg.png", 560, 380, [](cairo_t* cr, double w, double h) {
+        panel(cr, w, h, "设置");
+        iconGear(cr, 460, h - 250, 90);
+    });
     addFrame(sink, kAtlasLocaleGame, "continue_string.png", 420, 44, [](cairo_t* cr, double w, double h) {
         TextStyle st;
         st.size = 30;

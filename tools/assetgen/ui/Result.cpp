@@ -25,7 +25,9 @@ struct At {
     double x, y;
 };
 // Pixel position in a centred picture of w x h of the panel point (x, y).
-At at(double w, double h, double x, double y) { return {w / 2 + x, h / 2 - y}; }
+At at(double w, double h, double x, double y) {
+    return {w / 2 + x, h / 2 - y};
+}
 
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
@@ -61,9 +63,11 @@ void ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgb base, con
     // A gentle arch reads as cloth rather than a box.
     double arch = h * 0.12;
     cairo_move_to(cr, cx - w / 2, cy - h / 2 + arch);
-    cairo_curve_to(cr, cx - w / 6, cy - h / 2 - arch, cx + w / 6, cy - h / 2 - arch, cx + w / 2, cy - h / 2 + arch);
+    cairo_curve_to(cr, cx - w / 6, cy - h / 2 - arch, cx + w / 6, cy - h / 2 - arch, cx + w / 2,
+                   cy - h / 2 + arch);
     cairo_line_to(cr, cx + w / 2, cy + h / 2 + arch);
-    cairo_curve_to(cr, cx + w / 6, cy + h / 2 - arch, cx - w / 6, cy + h / 2 - arch, cx - w / 2, cy + h / 2 + arch);
+    cairo_curve_to(cr, cx + w / 6, cy + h / 2 - arch, cx - w / 6, cy + h / 2 - arch, cx - w / 2,
+                   cy + h / 2 + arch);
     cairo_close_path(cr);
     fillGradientStroke(cr, tint(base, 0.25), tint(base, -0.1), cy - h / 2, cy + h / 2, ink, 4.5);
     cairo_move_to(cr, cx - w / 2 + 10, cy - h / 2 + arch + 7);
@@ -81,9 +85,11 @@ void ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgb base, con
 }
 
 // A rounded inset where the game writes a number, with its caption at the left.
-void numberWell(cairo_t* cr, double cx, double cy, double w, double h, const std::string& caption, Rgb panel) {
+void numberWell(cairo_t* cr, double cx, double cy, double w, double h, const std::string& caption,
+                Rgb panel) {
     roundRectPath(cr, cx - w / 2, cy - h / 2, w, h, h / 2);
-    fillGradientStroke(cr, tint(panel, -0.55), tint(panel, -0.4), cy - h / 2, cy + h / 2, tint(panel, -0.75), 3);
+    fillGradientStroke(cr, tint(panel, -0.55), tint(panel, -0.4), cy - h / 2, cy + h / 2, tint(panel, -0.75),
+                       3);
     roundRectPath(cr, cx - w / 2 + 4, cy + h / 2 - 8, w - 8, 4, 2);
     setColor(cr, hex(0xffffff), 0.15);
     cairo_fill(cr);
@@ -289,7 +295,8 @@ void fizzledBomb(cairo_t* cr, double cx, double cy, double s) {
     }
     // Wobbly mouth.
     cairo_move_to(cr, cx - r * 0.3, cy + r * 0.5);
-    cairo_curve_to(cr, cx - r * 0.15, cy + r * 0.38, cx - r * 0.05, cy + r * 0.62, cx + r * 0.1, cy + r * 0.48);
+    cairo_curve_to(cr, cx - r * 0.15, cy + r * 0.38, cx - r * 0.05, cy + r * 0.62, cx + r * 0.1,
+                   cy + r * 0.48);
     cairo_curve_to(cr, cx + r * 0.2, cy + r * 0.4, cx + r * 0.26, cy + r * 0.55, cx + r * 0.32, cy + r * 0.5);
     setColor(cr, hex(0xffffff));
     cairo_set_line_width(cr, 3);
@@ -407,7 +414,8 @@ void unlockCard(cairo_t* cr, double w, double h, const std::string& scene, const
         fillGradientStroke(cr, hex(0xffe36a), hex(0xe8a020), ty - 24, ty + 8, ink, 3);
         for (int k = -1; k <= 1; k += 2) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, tx + k * 20, ty - 14, 8, k < 0 ? kPi * 0.5 : -kPi * 0.5, k < 0 ? kPi * 1.5 : kPi * 0.5);
+            cairo_arc(cr, tx + k * 20, ty - 14, 8, k < 0 ? kPi * 0.5 : -kPi * 0.5,
+                      k < 0 ? kPi * 1.5 : kPi * 0.5);
             setColor(cr, ink);
             cairo_set_line_width(cr, 6);
             cairo_stroke_preserve(cr);
@@ -447,9 +455,10 @@ void drawResult(AssetSink& sink) {
     addFrame(sink, kAtlasLocaleResult, "story_lost_bg.png", kLostW, kLostH, lostBackground);
     addButton(sink, kAtlasLocaleResult, "revive_normal.png", "revive_press.png", "", 290, 100,
               [](cairo_t* cr, double w, double h) { pill(cr, w, h, hex(0x3fb04a), heartIcon, "复活", 44); });
-        // 66 x 170: it stands between the price row and the balance row, and clear
+    // 66 x 170: it stands between the price row and the balance row, and clear
     // of the exit and restart buttons beside the balance.
-    addButton(sink, kAtlasLocaleResult, "shop_charge_btn_normal.png", "shop_charge_btn_press.png", "", 170, 66,
+    addButton(sink, kAtlasLocaleResult, "shop_charge_btn_normal.png", "shop_charge_btn_press.png", "", 170,
+              66,
               [](cairo_t* cr, double w, double h) { pill(cr, w, h, hex(0xf29a2e), iconCoin, "买金币", 26); });
 
     struct Row {
@@ -462,29 +471,33 @@ void drawResult(AssetSink& sink) {
                         {"restart", "重玩", 0xf0a020, iconReplay},
                         {"next", "下一关", 0x3fb04a, iconNext}};
     for (const Row& r : rows)
-        addButton(sink, kAtlasLocaleResult, std::string(r.name) + "_normal.png", std::string(r.name) + "_press.png",
-                  "", kRowButtonW, kRowButtonH,
-                  [&r](cairo_t* cr, double w, double h) { rowButton(cr, w, h, hex(r.colour), r.label, r.icon); });
+        addButton(
+            sink, kAtlasLocaleResult, std::string(r.name) + "_normal.png", std::string(r.name) + "_press.png",
+            "", kRowButtonW, kRowButtonH,
+            [&r](cairo_t* cr, double w, double h) { rowButton(cr, w, h, hex(r.colour), r.label, r.icon); });
 
     // What a first clear can unlock: the next scene, a scene's battle stage,
     // and, for a battle scene's level 8 (whose name the win screen builds the
     // same way), the scene's challenge beaten.
     for (const char* scene : {"md", "bc"}) {
         std::string sc = scene;
-        addFrame(sink, kAtlasLocaleResult, "unlock_" + sc + ".png", 560, 380, [sc](cairo_t* cr, double w, double h) {
-            unlockCard(cr, w, h, sc, "新场景解锁!", palette(sc).name, palette(sc).base, 0);
-        });
+        addFrame(sink, kAtlasLocaleResult, "unlock_" + sc + ".png", 560, 380,
+                 [sc](cairo_t* cr, double w, double h) {
+                     unlockCard(cr, w, h, sc, "新场景解锁!", palette(sc).name, palette(sc).base, 0);
+                 });
     }
     for (const char* scene : kScenes) {
         std::string sc = scene;
         Rgb battle = mix(palette(sc).base, hex(0xd8442e), 0.55);
         addFrame(sink, kAtlasLocaleResult, "unlock_" + sc + "_challenge.png", 560, 380,
                  [sc, battle](cairo_t* cr, double w, double h) {
-                     unlockCard(cr, w, h, sc, "对战模式解锁!", std::string(palette(sc).name) + "对战", battle, 1);
+                     unlockCard(cr, w, h, sc, "对战模式解锁!", std::string(palette(sc).name) + "对战", battle,
+                                1);
                  });
         addFrame(sink, kAtlasLocaleResult, "unlock_" + sc + "_battle_challenge.png", 560, 380,
                  [sc](cairo_t* cr, double w, double h) {
-                     unlockCard(cr, w, h, sc, "对战通关!", std::string(palette(sc).name) + "对战", hex(0x7a5ad0), 2);
+                     unlockCard(cr, w, h, sc, "对战通关!", std::string(palette(sc).name) + "对战",
+                                hex(0x7a5ad0), 2);
                  });
     }
 }

@@ -68,10 +68,11 @@ void bookIcon(cairo_t* cr, double cx, double cy, double s) {
     Rgb ink = inkOutline();
     for (int k = -1; k <= 1; k += 2) {
         cairo_move_to(cr, cx, cy - s * 0.28);
-        cairo_curve_to(cr, cx + k * s * 0.2, cy - s * 0.38, cx + k * s * 0.38, cy - s * 0.36, cx + k * s * 0.48,
-                       cy - s * 0.3);
+        cairo_curve_to(cr, cx + k * s * 0.2, cy - s * 0.38, cx + k * s * 0.38, cy - s * 0.36,
+                       cx + k * s * 0.48, cy - s * 0.3);
         cairo_line_to(cr, cx + k * s * 0.48, cy + s * 0.34);
-        cairo_curve_to(cr, cx + k * s * 0.38, cy + s * 0.28, cx + k * s * 0.2, cy + s * 0.28, cx, cy + s * 0.38);
+        cairo_curve_to(cr, cx + k * s * 0.38, cy + s * 0.28, cx + k * s * 0.2, cy + s * 0.28, cx,
+                       cy + s * 0.38);
         cairo_close_path(cr);
         fillStroke(cr, hex(0xfffbea), ink, std::max(2.0, s * 0.04));
         for (int i = 0; i < 3; ++i) {
@@ -183,10 +184,15 @@ void drawSelection(AssetSink& sink) {
                   });
     }
     addButton(sink, kAtlasLocaleFront, "story_normal.png", "story_press.png", "", 380, 200,
-              [](cairo_t* cr, double w, double h) { modeButton(cr, w, h, hex(0x3fb04a), "故事模式", "闯关冒险", true); });
-    addButton(sink, kAtlasLocaleFront, "battle_normal.png", "battle_press.png", "battle_disable.png", 380, 200,
-              [](cairo_t* cr, double w, double h) { modeButton(cr, w, h, hex(0xd8442e), "对战模式", "怪物更多更快", false); },
-              battleLock);
+              [](cairo_t* cr, double w, double h) {
+                  modeButton(cr, w, h, hex(0x3fb04a), "故事模式", "闯关冒险", true);
+              });
+    addButton(
+        sink, kAtlasLocaleFront, "battle_normal.png", "battle_press.png", "battle_disable.png", 380, 200,
+        [](cairo_t* cr, double w, double h) {
+            modeButton(cr, w, h, hex(0xd8442e), "对战模式", "怪物更多更快", false);
+        },
+        battleLock);
     // Two halves of one frame, cut apart by the game into a two-step spin.
     addFrame(sink, kAtlasMedium2, "change_role.png", 160, 80, [](cairo_t* cr, double, double h) {
         swapArrows(cr, 40, h / 2, 72, 0);

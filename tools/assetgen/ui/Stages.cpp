@@ -212,9 +212,11 @@ void levelButton(cairo_t* cr, double w, double h, const std::string& scene, bool
     } else {
         double top = cy - r * 1.08, bot = cy + r * 1.0;
         cairo_move_to(cr, cx, top);
-        cairo_curve_to(cr, cx + r * 0.6, top + r * 0.22, cx + r * 0.9, top + r * 0.1, cx + r * 1.05, top + r * 0.12);
+        cairo_curve_to(cr, cx + r * 0.6, top + r * 0.22, cx + r * 0.9, top + r * 0.1, cx + r * 1.05,
+                       top + r * 0.12);
         cairo_curve_to(cr, cx + r * 1.05, cy + r * 0.4, cx + r * 0.6, bot - r * 0.3, cx, bot);
-        cairo_curve_to(cr, cx - r * 0.6, bot - r * 0.3, cx - r * 1.05, cy + r * 0.4, cx - r * 1.05, top + r * 0.12);
+        cairo_curve_to(cr, cx - r * 0.6, bot - r * 0.3, cx - r * 1.05, cy + r * 0.4, cx - r * 1.05,
+                       top + r * 0.12);
         cairo_curve_to(cr, cx - r * 0.9, top + r * 0.1, cx - r * 0.6, top + r * 0.22, cx, top);
         cairo_close_path(cr);
         fillGradientStroke(cr, tint(p.accent, 0.3), tint(p.accent, -0.15), top, bot, ink, 5);
@@ -222,7 +224,8 @@ void levelButton(cairo_t* cr, double w, double h, const std::string& scene, bool
         fillStroke(cr, p.base, tint(p.base, -0.6), 3);
         sceneEmblem(cr, scene, cx, cy - r * 0.05, r * 1.0);
         cairo_move_to(cr, cx - r * 0.6, top + r * 0.4);
-        cairo_curve_to(cr, cx - r * 0.3, top + r * 0.2, cx + r * 0.1, top + r * 0.25, cx + r * 0.3, top + r * 0.3);
+        cairo_curve_to(cr, cx - r * 0.3, top + r * 0.2, cx + r * 0.1, top + r * 0.25, cx + r * 0.3,
+                       top + r * 0.3);
         setColor(cr, hex(0xffffff), 0.5);
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
@@ -247,7 +250,8 @@ void drawStages(AssetSink& sink) {
             std::string base = std::string(scene) + (battle ? "battle" : "story");
             std::string sc = scene;
             addButton(
-                sink, kAtlasLocaleFront, base + "normal.png", base + "press.png", base + "disable.png", 270, 224,
+                sink, kAtlasLocaleFront, base + "normal.png", base + "press.png", base + "disable.png", 270,
+                224,
                 [sc, battle](cairo_t* cr, double w, double h) { stageButton(cr, w, h, sc, battle != 0); },
                 lockOverlay);
         }

@@ -42,8 +42,8 @@ void storeCard(cairo_t* cr, double w, double h, bool bottle) {
 void drawStore(AssetSink& sink) {
     addButton(sink, kAtlasLocaleFront, "shop_item_hp_normal.png", "shop_item_hp_press.png", "", 230, 300,
               [](cairo_t* cr, double w, double h) { storeCard(cr, w, h, true); });
-    addButton(sink, kAtlasLocaleFront, "shop_item_timerbomb_normal.png", "shop_item_timerbomb_press.png", "", 230,
-              300, [](cairo_t* cr, double w, double h) { storeCard(cr, w, h, false); });
+    addButton(sink, kAtlasLocaleFront, "shop_item_timerbomb_normal.png", "shop_item_timerbomb_press.png", "",
+              230, 300, [](cairo_t* cr, double w, double h) { storeCard(cr, w, h, false); });
 }
 
 }  // namespace assetgen::ui

@@ -33,9 +33,11 @@ void bulb(cairo_t* cr, double cx, double cy, double s) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     cairo_move_to(cr, cx - s * 0.16, cy + s * 0.2);
-    cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.02, cx - s * 0.38, cy - s * 0.04, cx - s * 0.38, cy - s * 0.22);
+    cairo_curve_to(cr, cx - s * 0.2, cy + s * 0.02, cx - s * 0.38, cy - s * 0.04, cx - s * 0.38,
+                   cy - s * 0.22);
     cairo_arc(cr, cx, cy - s * 0.22, s * 0.38, kPi, 2 * kPi);
-    cairo_curve_to(cr, cx + s * 0.38, cy - s * 0.04, cx + s * 0.2, cy + s * 0.02, cx + s * 0.16, cy + s * 0.2);
+    cairo_curve_to(cr, cx + s * 0.38, cy - s * 0.04, cx + s * 0.2, cy + s * 0.02, cx + s * 0.16,
+                   cy + s * 0.2);
     cairo_close_path(cr);
     fillGradientStroke(cr, hex(0xfff6a0), hex(0xffc928), cy - s * 0.6, cy + s * 0.2, ink, 3);
     for (int i = 0; i < 3; ++i) {
@@ -92,7 +94,8 @@ void board(cairo_t* cr, double w, double h) {
     buttonLabel(cr, "小提示", 160, 32, 32, 120);
 }
 
-void card(cairo_t* cr, double w, double h, const LevelInfo& info, const std::string& name, const std::string& tip) {
+void card(cairo_t* cr, double w, double h, const LevelInfo& info, const std::string& name,
+          const std::string& tip) {
     const ScenePalette& p = palette(info.scene2);
     Rgb ink = hex(0x4a2e16);
     // Heading: the level's number and name, right of the board's tab.
@@ -116,7 +119,7 @@ void card(cairo_t* cr, double w, double h, const LevelInfo& info, const std::str
     iconBomb(cr, 114, h * 0.7, 58);
     // The tip itself, wrapped to the parchment.
     TextStyle body;
-    body.size = 32;
+    body.size = 36;
     body.outlineWidth = 0;
     body.bold = true;
     body.fill = ink;
@@ -148,7 +151,8 @@ void drawTips(AssetSink& sink) {
     text.clear();
     if (!levelcheck::readFile(root + "/res/tips.txt", &text) ||
         !levelcheck::parseTips(text, "res/tips.txt", &tips, &problems))
-        std::fprintf(stderr, "assetgen: warning: res/tips.txt cannot be read; every tip says the general rule\n");
+        std::fprintf(stderr,
+                     "assetgen: warning: res/tips.txt cannot be read; every tip says the general rule\n");
     for (const levelcheck::Problem& p : problems)
         std::fprintf(stderr, "assetgen: warning: %s: %s\n", p.file.c_str(), p.reason.c_str());
 
@@ -162,7 +166,8 @@ void drawTips(AssetSink& sink) {
         auto found = tips.find(std::stoi(info.map));
         std::string tip = found != tips.end() && !found->second.empty() ? found->second : kFallbackTip;
         if (found == tips.end() || found->second.empty())
-            std::fprintf(stderr, "assetgen: warning: res/tips.txt has no tip for map %s; it shows the general rule\n",
+            std::fprintf(stderr,
+                         "assetgen: warning: res/tips.txt has no tip for map %s; it shows the general rule\n",
                          info.map.c_str());
         // A carriage return left by a Windows editor would print as a box.
         while (!tip.empty() && (tip.back() == '\r' || tip.back() == ' ')) tip.pop_back();

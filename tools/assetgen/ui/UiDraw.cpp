@@ -78,9 +78,13 @@ Rgb mix(Rgb a, Rgb b, double t) {
     return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb tint(Rgb c, double t) { return t >= 0 ? mix(c, Rgb{1, 1, 1}, t) : mix(c, Rgb{0, 0, 0}, -t); }
+Rgb tint(Rgb c, double t) {
+    return t >= 0 ? mix(c, Rgb{1, 1, 1}, t) : mix(c, Rgb{0, 0, 0}, -t);
+}
 
-void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 Canvas::Canvas(int w, int h)
     : w_(std::max(1, w)),
@@ -261,8 +265,9 @@ void paintShadow(cairo_t* cr, cairo_surface_t* content, double dy) {
 
 }  // namespace
 
-void addButton(AssetSink& sink, const std::string& atlas, const std::string& normal, const std::string& pressed,
-               const std::string& disabled, int w, int h, const Painter& paint, const Painter& disabledOverlay) {
+void addButton(AssetSink& sink, const std::string& atlas, const std::string& normal,
+               const std::string& pressed, const std::string& disabled, int w, int h, const Painter& paint,
+               const Painter& disabledOverlay) {
     constexpr int kDrop = 4, kShift = 3;
     Canvas content(w, h - kDrop);
     paint(content.cr(), w, h - kDrop);

@@ -52,7 +52,8 @@ void circlePath(cairo_t* cr, double cx, double cy, double r);
 void fillStroke(cairo_t* cr, Rgb fill, Rgb outline, double lineWidth);
 /// Fills the current path with a vertical gradient from top to bottom colour and
 /// strokes it; y0..y1 is the gradient's span.
-void fillGradientStroke(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1, Rgb outline, double lineWidth);
+void fillGradientStroke(cairo_t* cr, Rgb top, Rgb bottom, double y0, double y1, Rgb outline,
+                        double lineWidth);
 
 /// A rounded slab: darker bottom lip, body, soft top highlight band, outline.
 void slab(cairo_t* cr, double x, double y, double w, double h, double r, Rgb base, double outlineWidth = 4);
@@ -60,15 +61,15 @@ void slab(cairo_t* cr, double x, double y, double w, double h, double r, Rgb bas
 void disc(cairo_t* cr, double cx, double cy, double r, Rgb base, double outlineWidth = 4);
 
 struct TextStyle {
-    double size = 32;             // pixel size of the font
+    double size = 32;  // pixel size of the font
     Rgb fill = hex(0xffffff);
     Rgb outline = hex(0x2a1a10);
-    double outlineWidth = 5;      // 0 for none
+    double outlineWidth = 5;  // 0 for none
     bool bold = true;
-    double maxWidth = 0;          // wrap (CJK anywhere) or shrink when > 0
-    bool wrap = false;            // wrap within maxWidth instead of shrinking
-    int align = 0;                // -1 left, 0 centre, 1 right (of each line)
-    double spacing = 0;           // extra line spacing in pixels
+    double maxWidth = 0;  // wrap (CJK anywhere) or shrink when > 0
+    bool wrap = false;    // wrap within maxWidth instead of shrinking
+    int align = 0;        // -1 left, 0 centre, 1 right (of each line)
+    double spacing = 0;   // extra line spacing in pixels
 };
 
 /// Draws text centred on (cx, cy) (the block's centre), outline under fill.
@@ -85,8 +86,8 @@ using Painter = std::function<void(cairo_t* cr, double w, double h)>;
 /// drop edge), pressed (content shifted down 3 px and darkened) and disabled
 /// (content in grey, then `disabledOverlay` in colour, e.g. a lock). An empty
 /// name skips that look.
-void addButton(AssetSink& sink, const std::string& atlas, const std::string& normal, const std::string& pressed,
-               const std::string& disabled, int w, int h, const Painter& paint,
+void addButton(AssetSink& sink, const std::string& atlas, const std::string& normal,
+               const std::string& pressed, const std::string& disabled, int w, int h, const Painter& paint,
                const Painter& disabledOverlay = Painter());
 
 /// A single frame drawn by `paint` on a w x h canvas.

@@ -19,23 +19,23 @@ extern const char* const kAtlasSelectStage;  // level buttons and their stars
 extern const char* const kAtlasMedium2;      // front-end pictures without text
 extern const char* const kAtlasLocaleFront;  // front-end pictures with text
 // Game scene only.
-extern const char* const kAtlasIngame;       // heads-up display, pad, bomb button, tip board
-extern const char* const kAtlasLocaleGame;   // pause dialog, hud sign
-extern const char* const kAtlasLocaleResult; // result panels, unlock pictures
+extern const char* const kAtlasIngame;        // heads-up display, pad, bomb button, tip board
+extern const char* const kAtlasLocaleGame;    // pause dialog, hud sign
+extern const char* const kAtlasLocaleResult;  // result panels, unlock pictures
 // Loaded by both.
-extern const char* const kAtlasButton;       // icon buttons
-extern const char* const kAtlasLocaleShared; // text buttons
+extern const char* const kAtlasButton;        // icon buttons
+extern const char* const kAtlasLocaleShared;  // text buttons
 
 extern const char* const kRoles[4];   // vampire, zombie, smurf, viking
 extern const char* const kScenes[3];  // cl, md, bc
 
 struct ScenePalette {
-    Rgb base;    // main body colour
-    Rgb light;   // highlights, sky
-    Rgb dark;    // outlines, shadows
-    Rgb accent;  // a contrasting detail colour
-    Rgb ground;  // earth or snow
-    const char* name;    // story stage name shown to the player
+    Rgb base;          // main body colour
+    Rgb light;         // highlights, sky
+    Rgb dark;          // outlines, shadows
+    Rgb accent;        // a contrasting detail colour
+    Rgb ground;        // earth or snow
+    const char* name;  // story stage name shown to the player
 };
 /// "cl", "md" or "bc" (battle names use their first two letters).
 const ScenePalette& palette(const std::string& scene);

@@ -73,7 +73,8 @@ void paintSky(cairo_t* cr, double w, double h) {
     // Faint far mountains at the horizon.
     cairo_save(cr);
     cairo_translate(cr, 0, kSkyMargin);
-    hillBand(cr, w, h - kSkyMargin, (h - 2 * kSkyMargin) * 0.62, 40, 2.6, 1.2, hex(0xb7c6ee), hex(0xd7d9f0), 0);
+    hillBand(cr, w, h - kSkyMargin, (h - 2 * kSkyMargin) * 0.62, 40, 2.6, 1.2, hex(0xb7c6ee), hex(0xd7d9f0),
+             0);
     cairo_restore(cr);
 }
 
@@ -126,7 +127,8 @@ void drawBackdrop(AssetSink& sink) {
     // Far hills: the glacier and the graveyard on the horizon.
     addFrame(sink, kAtlasBg, "bg0.png", 960, 380, [](cairo_t* cr, double w, double h) {
         hillBand(cr, w, h, 120, 55, 1.6, 0.6, hex(0x9fb6e8), hex(0x7e8fd0), 3);
-        for (int i = 0; i < 7; ++i) pineTree(cr, 40 + i * 150 + (i % 2) * 30, 150 + (i % 3) * 12, 90, hex(0x5f7fc0));
+        for (int i = 0; i < 7; ++i)
+            pineTree(cr, 40 + i * 150 + (i % 2) * 30, 150 + (i % 3) * 12, 90, hex(0x5f7fc0));
     });
     addFrame(sink, kAtlasBg, "bg1.png", 960, 270, [](cairo_t* cr, double w, double h) {
         hillBand(cr, w, h, 95, 35, 1.2, 2.3, hex(0x9d8ad8), hex(0x6a58a8), 3);
@@ -444,7 +446,8 @@ void spider(cairo_t* cr, double w, double h) {
         for (int i = 0; i < 4; ++i) {
             double a = -0.7 + i * 0.45;
             cairo_move_to(cr, cx + k * 20, cy + (i - 1.5) * 8);
-            cairo_line_to(cr, cx + k * (44 + i * 2), cy + (i - 1.5) * 8 - 22 * std::cos(a) * (i < 2 ? 1 : -0.4));
+            cairo_line_to(cr, cx + k * (44 + i * 2),
+                          cy + (i - 1.5) * 8 - 22 * std::cos(a) * (i < 2 ? 1 : -0.4));
             cairo_line_to(cr, cx + k * (w / 2 - 8), cy + (i - 1.5) * 22 + 12);
             setColor(cr, ink);
             cairo_set_line_width(cr, 7);
