@@ -31,9 +31,9 @@ void MapLayer::onEnter() {
 }
 
 void MapLayer::update(float) {
-    // The player reports its world position, collision flag, walk speed and steering
-    // direction to followPlayer once the player exists; without one the map stays put.
-    if (!GameManager::getInstance()->getPlayer()) return;
+    // The camera follows the game state's player: once the player exists, its world
+    // position, collision flag, walk speed and steering direction go to followPlayer.
+    // Until then there is nobody to follow and the map stays where the scene put it.
 }
 
 void MapLayer::followPlayer(const fl::Vec2& player, bool blocked, const fl::Vec2& walkSpeed,

@@ -22,10 +22,9 @@
 #include "engine/sdl/SdlMixerAudio.h"
 #include "engine/sdl/SdlWindowRunner.h"
 #include "engine/storage/SettingsStore.h"
-#include "game/GameConfig.h"
 #include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/LevelStart.h"
 #include "platform/desktop/Options.h"
-#include "scenes/GameScene.h"
 
 namespace {
 
@@ -88,15 +87,7 @@ int main(int argc, char** argv) {
 
     fl::Size frame(static_cast<float>(options.width), static_cast<float>(options.height));
     DesktopGameApp app;
-    if (!options.role.empty()) GameConfig::getInstance()->setSelectRoleName(options.role);
-    if (!options.levelScene.empty()) {
-        // --level skips the front end: the selections it would have made, then the level itself.
-        GameConfig::getInstance()->setSelectSceneName(options.levelScene);
-        GameConfig::getInstance()->setSelectLevel(options.levelNumber);
-        app.setFirstScreen([] {
-            if (GameScene* level = GameScene::create()) level->run();
-        });
-    }
+    fl::applyLevelOptions(options, &app);
     fl::CaptureOptions capture{options.screenshot, options.shotsDir, options.every};
     uint64_t frames = options.frames < 0 ? 0 : static_cast<uint64_t>(options.frames);
     int status = 0;
