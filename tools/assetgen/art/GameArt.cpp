@@ -11,12 +11,11 @@ namespace assetgen {
 namespace art {
 namespace {
 
-bool isBossSheet(const Picture& p) {
-    for (const Strip& s : p.strips) {
-        const CellAnim& a = s.entry->anims[size_t(std::max(0, s.animIndex))];
-        if (s.animIndex >= 0 && (a.id == "attack" || a.id == "prepare_attack")) return true;
-    }
-    return false;
+constexpr const char* kApeKing = "cl_MB_yuanren.png";
+
+// The game tells bosses by these picture names alone.
+bool isBoss(const std::string& fileName) {
+    return fileName == "md_MB_kulouwang.png" || fileName == "bc_MB_zhangyuguai.png" || fileName == kApeKing;
 }
 
 int argDigit(const CellEntry& e, size_t index, size_t pos, int fallback) {
@@ -100,7 +99,7 @@ std::string cellAtlas(AtlasBudget& budget, const Picture& p) {
     long area = long(p.width + 4) * (p.height + 4);
     const CellEntry& e = *p.first;
     if (e.type == 100) {
-        if (isBossSheet(p)) {
+        if (isBoss(p.fileName)) {
             std::string theme = themeCode(themeOf(p.fileName));
             return budget.place({"textures/monster_" + theme + "_boss-hd"}, area);
         }
@@ -112,54 +111,94 @@ std::string cellAtlas(AtlasBudget& budget, const Picture& p) {
     return budget.place(std::vector<std::string>(scenetex.begin() + long(from), scenetex.end()), area);
 }
 
+// One strip to paint and what it shows.
+struct Job {
+    Strip strip;
+    Act act = Act::Idle;
+    Dir dir = Dir::Down;
+};
+
+// A monster's sheet is cut by the game strip by strip from the top, in
+// frames of its first animation's size, whatever the other entries say:
+// up, right, left, down, then for bosses the attack and the death (the ape
+// king's wind-up). Each strip is as wide as the picture, at least 4 frames.
+std::vector<Job> monsterJobs(Picture& p) {
+    const CellEntry* e = nullptr;
+    for (const Strip& s : p.strips)
+        if (s.animIndex >= 0) {
+            e = s.entry;
+            break;
+        }
+    std::vector<Job> jobs;
+    if (!e) return jobs;
+    const CellAnim& a = e->anims.front();
+    int fw = 2 * a.width, fh = 2 * a.height;
+    int strips = isBoss(p.fileName) ? 6 : 4;
+    p.width = std::max(p.width, 4 * fw);
+    p.height = std::max(p.height, strips * fh);
+    int frames = p.fileName == "md_MB_kulouwang.png" ? 4 : p.width / fw;
+    static const Dir walk[4] = {Dir::Up, Dir::Right, Dir::Left, Dir::Down};
+    for (int k = 0; k < strips; ++k) {
+        Job j;
+        j.strip = Strip{0, k * fh, fw, fh, frames, e, 0};
+        j.act = k < 4                    ? Act::Walk
+                : k == 4                 ? Act::Attack
+                : p.fileName == kApeKing ? Act::PrepareAttack
+                                         : Act::Dead;
+        j.dir = k < 4 ? walk[k] : Dir::Down;
+        jobs.push_back(j);
+    }
+    return jobs;
+}
+
+std::vector<Job> cellJobs(const Picture& p) {
+    std::vector<Job> jobs;
+    for (const Strip& s : p.strips) {
+        Job j;
+        j.strip = s;
+        const std::string id = s.animIndex >= 0 ? s.entry->anims[size_t(s.animIndex)].id : "";
+        j.act = actOf(*s.entry, s.animIndex, id, j.dir);
+        jobs.push_back(j);
+    }
+    return jobs;
+}
+
+void paintStrip(Sheet& sheet, const Job& j, double x, double y) {
+    CellFrame f;
+    f.entry = j.strip.entry;
+    f.theme = themeOf(j.strip.entry->fileName);
+    f.act = j.act;
+    f.dir = j.dir;
+    f.frames = j.strip.frames;
+    f.w = j.strip.frameW;
+    f.h = j.strip.frameH;
+    for (int i = 0; i < j.strip.frames; ++i) {
+        f.frame = i;
+        sheet.area(x + i * j.strip.frameW, y, j.strip.frameW, j.strip.frameH,
+                   [&](cairo_t* cr) { paintFrame(cr, f); });
+    }
+}
+
 void drawCatalogue(Out& out, const std::vector<CellEntry>& entries) {
     AtlasBudget budget;
-    for (const Picture& p : layoutPictures(entries)) {
+    for (Picture& p : layoutPictures(entries)) {
+        std::vector<Job> jobs = p.first->type == 100 ? monsterJobs(p) : std::vector<Job>{};
+        if (jobs.empty()) jobs = cellJobs(p);
         Sheet sheet(p.width, p.height, 1, 1);
-        for (const Strip& s : p.strips) {
-            const std::string id = s.animIndex >= 0 ? s.entry->anims[size_t(s.animIndex)].id : "";
-            CellFrame f;
-            f.entry = s.entry;
-            f.theme = themeOf(s.entry->fileName);
-            f.act = actOf(*s.entry, s.animIndex, id, f.dir);
-            f.frames = s.frames;
-            f.w = s.frameW;
-            f.h = s.frameH;
-            for (int i = 0; i < s.frames; ++i) {
-                f.frame = i;
-                sheet.area(s.x + i * s.frameW, s.y, s.frameW, s.frameH,
-                           [&](cairo_t* cr) { paintFrame(cr, f); });
-            }
-        }
+        for (const Job& j : jobs) paintStrip(sheet, j, j.strip.x, j.strip.y);
         const std::string atlas = cellAtlas(budget, p);
         out.frame(atlas, p.fileName, sheet);
 
-        // A boss whose sheet has a wind-up strip instead of a death strip keeps
-        // its death in a second picture of the same frame size.
-        bool hasDead = false, hasPrepare = false;
-        int fw = 0, fh = 0;
-        for (const Strip& s : p.strips) {
-            if (s.animIndex < 0) continue;
-            const std::string& id = s.entry->anims[size_t(s.animIndex)].id;
-            hasDead = hasDead || id == "dead";
-            hasPrepare = hasPrepare || id == "prepare_attack";
-            if (fw == 0) fw = s.frameW, fh = s.frameH;
-        }
-        if (p.first->type == 100 && hasPrepare && !hasDead) {
-            Sheet death(fw, fh, 4, 1);
-            CellFrame f;
-            f.entry = p.first;
-            f.theme = themeOf(p.fileName);
-            f.act = Act::Dead;
-            f.frames = 4;
-            f.w = fw;
-            f.h = fh;
-            for (int i = 0; i < 4; ++i) {
-                f.frame = i;
-                death.frame(i, 0, [&](cairo_t* cr) { paintFrame(cr, f); });
-            }
-            std::string stem = p.fileName.substr(0, p.fileName.rfind('.'));
-            out.frame(atlas, stem + "_siwang.png", death);
+        // The ape king's sheet ends with its wind-up, so its death is a
+        // picture of its own: one strip of the same frame size.
+        if (p.fileName == kApeKing && !jobs.empty()) {
+            Job death = jobs.front();
+            death.act = Act::Dead;
+            death.dir = Dir::Down;
+            death.strip.frames = 4;
+            Sheet strip(death.strip.frameW, death.strip.frameH, death.strip.frames, 1);
+            paintStrip(strip, death, 0, 0);
+            out.frame(atlas, "cl_MB_yuanren_siwang.png", strip);
         }
     }
 }
