@@ -472,7 +472,7 @@ void drawResult(AssetSink& sink) {
                         {"next", "下一关", 0x3fb04a, iconNext}};
     for (const Row& r : rows)
         addButton(
-            sink, kAtlasLocaleResult, std::string(r.name) + "_normal.png", std::string(r.name) + "_press.png",
+            sink, kAtlasLocaleShared, std::string(r.name) + "_normal.png", std::string(r.name) + "_press.png",
             "", kRowButtonW, kRowButtonH,
             [&r](cairo_t* cr, double w, double h) { rowButton(cr, w, h, hex(r.colour), r.label, r.icon); });
 

@@ -175,7 +175,7 @@ void drawTips(AssetSink& sink) {
         addFrame(sink, tipAtlas(info.map), info.map + ".png", kCardW, kCardH,
                  [&info, &name, &tip](cairo_t* cr, double w, double h) { card(cr, w, h, info, name, tip); });
     }
-    if (anyTip) addFrame(sink, kAtlasIngame, "default.png", kBoardW, kBoardH, board);
+    if (anyTip) addFrame(sink, kAtlasDefault, "default.png", kBoardW, kBoardH, board);
 }
 
 }  // namespace assetgen::ui

@@ -18,13 +18,14 @@ extern const char* const kAtlasOpening;      // title decorations, explosion
 extern const char* const kAtlasSelectStage;  // level buttons and their stars
 extern const char* const kAtlasMedium2;      // front-end pictures without text
 extern const char* const kAtlasLocaleFront;  // front-end pictures with text
-// Game scene only.
-extern const char* const kAtlasIngame;        // heads-up display, pad, bomb button, tip board
+// Game-scene pictures (the locale atlases are loaded by the front end too).
+extern const char* const kAtlasDefault;       // the tip board
+extern const char* const kAtlasIngame;        // heads-up display, pad, bomb button
 extern const char* const kAtlasLocaleGame;    // pause dialog, hud sign
 extern const char* const kAtlasLocaleResult;  // result panels, unlock pictures
 // Loaded by both.
 extern const char* const kAtlasButton;        // icon buttons
-extern const char* const kAtlasLocaleShared;  // text buttons
+extern const char* const kAtlasLocaleShared;  // text buttons: the bottom bar's and the result screen's
 
 extern const char* const kRoles[4];   // vampire, zombie, smurf, viking
 extern const char* const kScenes[3];  // cl, md, bc

@@ -605,13 +605,13 @@ void drawWelcome(AssetSink& sink) {
     addFrame(sink, kAtlasLocaleFront, "title.png", 620, 250, paintLogo);
     addButton(sink, kAtlasLocaleFront, "play_btn_normal.png", "play_btn_press.png", "", 280, 280, playButton);
 
-    addButton(sink, kAtlasLocaleFront, "back_normal.png", "back_press.png", "back_disable.png", 200, 110,
+    addButton(sink, kAtlasLocaleShared, "back_normal.png", "back_press.png", "back_disable.png", 200, 110,
               [](cairo_t* cr, double w, double h) {
                   slab(cr, 2, 2, w - 4, h - 4, 26, hex(0x4a9ae8), 5);
                   iconBack(cr, 52, h / 2, 58);
                   buttonLabel(cr, "返回", w * 0.63, h / 2, 40, w * 0.5);
               });
-    addButton(sink, kAtlasLocaleFront, "store_btn_normal.png", "store_btn_press.png", "", 200, 110,
+    addButton(sink, kAtlasLocaleShared, "store_btn_normal.png", "store_btn_press.png", "", 200, 110,
               [](cairo_t* cr, double w, double h) {
                   slab(cr, 2, 2, w - 4, h - 4, 26, hex(0xf29a2e), 5);
                   iconCart(cr, 52, h / 2, 62);
