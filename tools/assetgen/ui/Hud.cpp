@@ -194,7 +194,7 @@ void drawHud(AssetSink& sink) {
                   iconButtonDisc(cr, w, h, hex(0xf2e6f0));
                   iconBottle(cr, w / 2, h / 2, w * 0.66);
               });
-    addButton(sink, kAtlasButton, "timer_bomb_normal.png", "timer_bomb_press.png", "timer_bomb_disable.png",
+    addButton(sink, kAtlasOther, "timer_bomb_normal.png", "timer_bomb_press.png", "timer_bomb_disable.png",
               78, 80, [](cairo_t* cr, double w, double h) {
                   iconButtonDisc(cr, w, h, hex(0xfff0d8));
                   iconTimerBomb(cr, w / 2 + 2, h / 2, w * 0.7);

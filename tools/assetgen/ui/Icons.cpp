@@ -64,6 +64,8 @@ const char* const kAtlasLocaleResult = "textures/zh_cn/locale_4-hd";
 const char* const kAtlasButton = "textures/button-hd";
 const char* const kAtlasLocaleShared = "textures/zh_cn/locale_1-hd";
 const char* const kAtlasDefault = "textures/default-hd";
+const char* const kAtlasMedium = "textures/medium-hd";
+const char* const kAtlasOther = "textures/other-hd";
 
 const char* const kRoles[4] = {"vampire", "zombie", "smurf", "viking"};
 const char* const kScenes[3] = {"cl", "md", "bc"};

@@ -72,7 +72,7 @@ void drawPause(AssetSink& sink) {
         panel(cr, w, h, "设置");
         iconGear(cr, 460, h - 250, 90);
     });
-    addFrame(sink, kAtlasLocaleGame, "continue_string.png", 420, 44, [](cairo_t* cr, double w, double h) {
+    addFrame(sink, kAtlasMedium, "continue_string.png", 420, 44, [](cairo_t* cr, double w, double h) {
         TextStyle st;
         st.size = 30;
         st.outlineWidth = 4;

@@ -24,7 +24,11 @@ extern const char* const kAtlasIngame;        // heads-up display, pad, bomb but
 extern const char* const kAtlasLocaleGame;    // pause dialog, hud sign
 extern const char* const kAtlasLocaleResult;  // result panels, unlock pictures
 // Loaded by both.
-extern const char* const kAtlasButton;        // icon buttons
+extern const char* const kAtlasButton;  // icon buttons
+// Both screens list these two as well; the pause hint and the timer-bomb
+// button live there so that every listed atlas exists.
+extern const char* const kAtlasMedium;
+extern const char* const kAtlasOther;
 extern const char* const kAtlasLocaleShared;  // text buttons: the bottom bar's and the result screen's
 
 extern const char* const kRoles[4];   // vampire, zombie, smurf, viking
