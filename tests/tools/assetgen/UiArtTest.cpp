@@ -125,6 +125,16 @@ protected:
     }
 };
 
+TEST_F(UiArtTest, EveryAtlasTheFrontEndListsLoads) {
+    // The front end draws only interface art, so its whole list is this module's to fill.
+    for (const std::string& base : welcomeAtlases()) {
+        const Atlas* a = atlas(base);
+        ASSERT_NE(a, nullptr) << base;
+        EXPECT_FALSE(a->sheet.frames.empty()) << base;
+        EXPECT_EQ(int(a->sheet.textureSize.width), a->image.width) << base;
+    }
+}
+
 TEST_F(UiArtTest, LevelsThatShowATipHaveTheirCardOverTheBoard) {
     const struct {
         const char* map;
