@@ -365,7 +365,17 @@ void paintBlockBody(cairo_t* cr, const CellFrame& f, int frame) {
         case Theme::Glacier: {
             drawBlock(cr, 6, 8, w - 12, h - 12, 16, rgb(0xffffff), rgb(0xcfe9f5), 10);
             drawEllipse(cr, 26, 18, 10, 4, rgb(0xe4f4fb), flat(0));
-            crackLines(cr, 50, 36, 16, 5, rgb(0x8cc2da), 0.8);
+            // Packed snow: soft blue layers across the block, and a glint on the corner.
+            for (int i = 0; i < 2; ++i) {
+                double y = 32 + i * 12;
+                cairo_new_path(cr);
+                cairo_move_to(cr, 14, y);
+                for (int k = 1; k <= 6; ++k) cairo_line_to(cr, 14 + k * 9, y + (k % 2 ? 2.5 : -1.5));
+                setColour(cr, rgb(0xa8d4ea), 0.9);
+                cairo_set_line_width(cr, 2);
+                cairo_stroke(cr);
+            }
+            drawLine(cr, 58, 14, 64, 20, 2.5, {1, 1, 1}, 0.9);
             break;
         }
     }

@@ -135,8 +135,9 @@ void leaf(cairo_t* cr, double x, double y, double len, double angle, Rgb c) {
 void paintJungleDeco(cairo_t* cr, int i, Lcg& lcg) {
     switch (i % 8) {
         case 0:
-            grassBlades(cr, 32, 62, 16, rgb(0x3f9e3a));
-            grassBlades(cr, 48, 64, 12, rgb(0x4fb04a));
+            grassBlades(cr, 32, 62, 18, rgb(0x2f7a2a));
+            grassBlades(cr, 46, 64, 14, rgb(0x3f9e3a));
+            grassBlades(cr, 40, 66, 10, rgb(0x2a6a24));
             break;
         case 1:
             flower(cr, 40, 36, 6, rgb(0xff7fae));

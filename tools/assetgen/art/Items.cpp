@@ -235,26 +235,29 @@ void aim(cairo_t* cr, Dir d) {
     }
 }
 
+void fireTail(cairo_t* cr, double len, double half, double wobble) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 6, -half);
+    cairo_curve_to(cr, -6, -half - 2, -len * 0.6, -half * 0.6 + wobble, -len, wobble * 1.6);
+    cairo_curve_to(cr, -len * 0.6, half * 0.6 + wobble, -6, half + 2, 6, half);
+    cairo_close_path(cr);
+}
+
 void paintFireball(cairo_t* cr, Dir d, int frame) {
     drawGroundShadow(cr, 40, 72, 14, 4, 0.25);
     cairo_save(cr);
     aim(cr, d);
-    double f = frame / 4.0;
-    // A trail of flame licking back from the ball.
-    for (int i = 3; i >= 1; --i) {
-        double x = -i * 9 - 2, r = 12 - i * 2.5 + std::sin((f + i * 0.3) * 2 * M_PI) * 1.5;
-        drawCircle(cr, x, std::sin((f * 2 + i * 0.4) * M_PI) * 3, r, i == 3 ? rgb(0xf0481a) : rgb(0xff7a1a),
-                   flat(0));
-    }
-    cairo_new_path(cr);
-    cairo_move_to(cr, 14, 0);
-    cairo_curve_to(cr, 14, -12, -4, -15, -14, -8 + std::sin(f * 2 * M_PI) * 3);
-    cairo_curve_to(cr, -30, -4, -30, 4, -14, 8 - std::sin(f * 2 * M_PI) * 3);
-    cairo_curve_to(cr, -4, 15, 14, 12, 14, 0);
-    cairo_close_path(cr);
-    paintShape(cr, rgb(0xff6a1a), outlined(rgb(0x7a1a04), 2.5, false, false));
-    drawCircle(cr, 3, 0, 10, rgb(0xffb02a), flat(0));
-    drawCircle(cr, 5, -1, 5.5, rgb(0xfff4b0), flat(0));
+    double w = std::sin(frame * M_PI / 2) * 4;
+    // A flickering tail streams back from the ball.
+    fireTail(cr, 36, 12, w);
+    paintShape(cr, rgb(0xf0481a), outlined(rgb(0x7a1a04), 2.5, false, false));
+    fireTail(cr, 26, 8, -w * 0.6);
+    paintShape(cr, rgb(0xffae2a), flat(0));
+    drawCircle(cr, 4, 0, 13, rgb(0xff6a1a), outlined(rgb(0x7a1a04), 2.5, false, false));
+    drawCircle(cr, 5, 0, 9, rgb(0xffb02a), flat(0));
+    drawCircle(cr, 6, -1, 5, rgb(0xfff4b0), flat(0));
+    for (int i = 0; i < 2; ++i)
+        drawCircle(cr, -20 - i * 12 - frame * 2, (i ? 8 : -9) + w * 0.5, 2.2, rgb(0xffd84a), flat(0));
     cairo_restore(cr);
 }
 

@@ -226,9 +226,13 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
         }
         case Kind::Skeleton: {
             double s = std::sin(phase * 2 * M_PI);
-            for (int k = -1; k <= 1; k += 2)
-                drawLine(cr, cx + k * 6, 56, cx + k * 7 + (v == View::Side ? k * s * 5 : 0),
-                         72 - std::max(0.0, k * s) * 3, 5, l.main);
+            for (int k = -1; k <= 1; k += 2) {
+                // Leg bones with the same dark rim as everything else.
+                double fx = cx + k * 7 + (v == View::Side ? k * s * 5 : 0),
+                       fy = 72 - std::max(0.0, k * s) * 3;
+                drawLine(cr, cx + k * 6, 56, fx, fy, 8, outlineOf(l.main));
+                drawLine(cr, cx + k * 6, 56, fx, fy, 5, l.main);
+            }
             feet(cr, v, cx, 73, 7, phase, l.main, 5);
             drawRoundedBox(cr, cx - 12, 38, 24, 20, 6, l.second, shaded(3));
             for (int r = 0; r < 3; ++r) drawLine(cr, cx - 8, 43 + r * 5, cx + 8, 43 + r * 5, 2.5, l.main);
