@@ -66,7 +66,6 @@ void Out::preview(const std::string& name, const Sheet& sheet) {
 
 void Out::frame(const std::string& atlas, const std::string& name, const Sheet& sheet) {
     if (!names_.insert(name).second) fail("frame \"" + name + "\" would be drawn twice");
-    perAtlas_.insert(atlas);
     sink_.addFrame(atlas, name, sheet.get());
     preview(name, sheet);
 }
@@ -75,10 +74,6 @@ void Out::picture(const std::string& path, const Sheet& sheet) {
     if (!names_.insert(path).second) fail("picture \"" + path + "\" would be drawn twice");
     sink_.addPicture(path, sheet.get());
     preview(path, sheet);
-}
-
-int Out::count(const std::string& atlas) const {
-    return int(perAtlas_.count(atlas));
 }
 
 Point stepOf(Dir d) {

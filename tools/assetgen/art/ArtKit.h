@@ -58,7 +58,6 @@ public:
     void frame(const std::string& atlas, const std::string& name, const Sheet& sheet);
     void picture(const std::string& path, const Sheet& sheet);
     AssetSink& sink() { return sink_; }
-    int count(const std::string& atlas) const;
 
 private:
     void preview(const std::string& name, const Sheet& sheet);
@@ -66,7 +65,6 @@ private:
     AssetSink& sink_;
     std::string previewDir_;
     std::set<std::string> names_;
-    std::multiset<std::string> perAtlas_;
 };
 
 /// Direction codes as the level data uses them: 0 up, 1 down, 2 left, 3 right.

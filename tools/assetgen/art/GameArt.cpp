@@ -134,6 +134,9 @@ std::vector<Job> monsterJobs(Picture& p) {
     const CellAnim& a = e->anims.front();
     int fw = 2 * a.width, fh = 2 * a.height;
     int strips = isBoss(p.fileName) ? 6 : 4;
+    if (4 * fw > 2048 || strips * fh > 2048)
+        fail("monster picture " + p.fileName + ": " + std::to_string(strips) + " strips of 4 frames of " +
+             std::to_string(fw) + " x " + std::to_string(fh) + " do not fit an atlas page");
     p.width = std::max(p.width, 4 * fw);
     p.height = std::max(p.height, strips * fh);
     int frames = p.fileName == "md_MB_kulouwang.png" ? 4 : p.width / fw;
