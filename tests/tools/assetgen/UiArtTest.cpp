@@ -260,6 +260,8 @@ TEST_F(UiArtTest, FramesHaveTheSizesTheirFixedLayoutsNeed) {
          [&] { return revive.h / 2 + charge.h / 2 <= 170 && revive.w <= lostBg.w; }},
         {"exit and restart at (+-150, -230) clear the coin purchase button",
          [&] { return 150 - rowButton.w / 2 >= charge.w / 2 || rowButton.h / 2 + charge.h / 2 <= 80; }},
+        {"the loss panel, scaled by the width of a 16:9 screen, shows its exit and restart buttons",
+         [&] { return lostBg.h / 2 <= 270 && 230 + rowButton.h / 2 <= 270; }},
         {"the pause panel holds its two rows of buttons at x 100, 280, 460",
          [&] {
              return toggle.w <= 180 && toggle.h <= 150 && pause.w >= 460 + toggle.w / 2 &&

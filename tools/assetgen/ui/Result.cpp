@@ -17,9 +17,11 @@ constexpr double kPi = 3.14159265358979323846;
 // Panel sizes: the win panel's buttons stand inside its lower edge, the loss
 // panel's exit and restart buttons sit on it.
 constexpr int kWinW = 580, kWinH = 560;
-constexpr int kLostW = 520, kLostH = 560;
-// Result buttons stand 150 apart in one row.
-constexpr int kRowButtonW = 128, kRowButtonH = 108;
+// The loss panel is scaled by the larger of width / 960 and height / 640, so
+// on a 16:9 screen only 270 points above and below its centre show.
+constexpr int kLostW = 520, kLostH = 540;
+// Result buttons stand 150 apart in one row, the loss panel's at y -230.
+constexpr int kRowButtonW = 128, kRowButtonH = 80;
 
 struct At {
     double x, y;
@@ -353,9 +355,9 @@ void heartIcon(cairo_t* cr, double cx, double cy, double s) {
 
 void rowButton(cairo_t* cr, double w, double h, Rgb c, const char* label,
                void (*icon)(cairo_t*, double, double, double)) {
-    slab(cr, 3, 3, w - 6, h - 6, 24, c, 4);
-    icon(cr, w / 2, h * 0.4, h * 0.48);
-    buttonLabel(cr, label, w / 2, h * 0.79, 24, w - 20);
+    slab(cr, 3, 3, w - 6, h - 6, 22, c, 4);
+    icon(cr, w / 2, h * 0.35, h * 0.52);
+    buttonLabel(cr, label, w / 2, h * 0.74, 22, w - 24);
 }
 
 // --- unlock pictures ---------------------------------------------------------
