@@ -287,7 +287,16 @@ void paintDecoTile(cairo_t* cr, Theme theme, int index) {
 struct TileSet {
     std::string source, from;
     int width = 0, height = 0, tileW = 0, tileH = 0;
+    int spacing = 0, margin = 0;
 };
+
+int optionalAttr(const tinyxml2::XMLElement* e, const char* name, const std::string& where) {
+    if (!e->Attribute(name)) return 0;
+    int v = 0;
+    if (e->QueryIntAttribute(name, &v) != tinyxml2::XML_SUCCESS || v < 0 || v > kMaxTileSet)
+        fail(where + ": attribute " + name + " must be an integer in 0.." + std::to_string(kMaxTileSet));
+    return v;
+}
 
 int positiveAttr(const tinyxml2::XMLElement* e, const char* name, const std::string& where, int max) {
     int v = 0;
@@ -332,6 +341,8 @@ std::vector<TileSet> readTileSets(const std::string& sourceDir) {
             t.tileH = positiveAttr(ts, "tileheight", where, kMaxTileSet);
             t.width = positiveAttr(image, "width", where, kMaxTileSet);
             t.height = positiveAttr(image, "height", where, kMaxTileSet);
+            t.spacing = optionalAttr(ts, "spacing", where);
+            t.margin = optionalAttr(ts, "margin", where);
             auto seen = byName.find(t.source);
             if (seen == byName.end()) {
                 byName.emplace(t.source, t);
@@ -346,18 +357,23 @@ std::vector<TileSet> readTileSets(const std::string& sourceDir) {
     return out;
 }
 
-// A tile-set picture at `scale` times the map's own size, each tile one decoration.
+// A tile-set picture at `scale` times the map's own size, each tile one
+// decoration. The game scales the tiles and the picture but keeps the
+// tile set's margin and spacing, so those stay as written at either size.
 Sheet tileSetPicture(const TileSet& t, int scale) {
     Sheet sheet(t.width * scale, t.height * scale, 1, 1);
     Theme theme = themeOf(t.source);
-    int cols = t.width / t.tileW, rows = t.height / t.tileH;
-    double tw = t.tileW * scale, th = t.tileH * scale;
+    int tw = t.tileW * scale, th = t.tileH * scale;
+    int w = t.width * scale, h = t.height * scale;
+    int cols = std::max(0, (w - 2 * t.margin + t.spacing) / (tw + t.spacing));
+    int rows = std::max(0, (h - 2 * t.margin + t.spacing) / (th + t.spacing));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            sheet.area(c * tw, r * th, tw, th, [&](cairo_t* cr) {
-                cairo_scale(cr, tw / kTile, th / kTile);
-                paintDecoTile(cr, theme, r * cols + c);
-            });
+            sheet.area(t.margin + c * (tw + t.spacing), t.margin + r * (th + t.spacing), tw, th,
+                       [&](cairo_t* cr) {
+                           cairo_scale(cr, double(tw) / kTile, double(th) / kTile);
+                           paintDecoTile(cr, theme, r * cols + c);
+                       });
     return sheet;
 }
 
