@@ -51,8 +51,9 @@ protected:
     }
 
     void TearDown() override {
-        GameTest::TearDown();
+        // Before the base tear-down, whose pool drain frees what a re-read makes.
         MapUtil::getInstance()->dispose();
+        GameTest::TearDown();
     }
 
     static void addFrame(fl::Texture* texture, const std::string& name, const fl::Rect& rect) {

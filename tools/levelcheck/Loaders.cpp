@@ -8,6 +8,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/resources/TileMapData.h"
 #include "game/MapCell.h"
@@ -84,7 +85,12 @@ public:
             if (level >= fl::LogLevel::Warn) _lines.push_back({level, line});
         });
     }
-    ~LoaderLog() { fl::setLogSink({}); }
+    // The game's loaders hand out auto-released records and a tool has no frame
+    // loop to release them, so every read ends by draining the pool.
+    ~LoaderLog() {
+        fl::setLogSink({});
+        fl::AutoreleasePool::getInstance().drain();
+    }
     LoaderLog(const LoaderLog&) = delete;
     LoaderLog& operator=(const LoaderLog&) = delete;
 
