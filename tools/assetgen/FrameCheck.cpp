@@ -96,6 +96,10 @@ CheckReport checkScreens(const std::vector<Screen>& screens, const AssetPipeline
     std::map<std::string, std::vector<std::string>> missing;
     for (const Screen& screen : screens) {
         std::set<std::string> loads(screen.atlases.begin(), screen.atlases.end());
+        // A listed atlas that was never written fails its load at run time.
+        for (const std::string& atlas : loads)
+            if (!assets.atlases().count(atlas))
+                missing["atlas \"" + atlas + "\" is loaded but not drawn"].push_back(screen.name);
         std::map<std::string, std::pair<std::string, FrameSize>> found;
         for (const FrameRule& rule : screen.frames) {
             std::vector<std::string> in;
