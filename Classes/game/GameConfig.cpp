@@ -58,8 +58,10 @@ bool GameConfig::getEffectEnable() const { return store().getBool("key_effect_en
 
 void GameConfig::setSoundEnable(bool on) {
     bool stored = getSoundEnable();
-    if (!on && stored) {
-        fl::AudioEngine::getInstance()->pauseBackgroundMusic();
+    if (!on) {
+        // Switching off again leaves alone the track the first switch paused:
+        // resuming it would play music with music off.
+        if (stored) fl::AudioEngine::getInstance()->pauseBackgroundMusic();
     } else {
         fl::AudioEngine::getInstance()->resumeBackgroundMusic();
     }

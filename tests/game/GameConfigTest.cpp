@@ -81,6 +81,39 @@ TEST_F(GameConfigTest, MusicSwitchPausesAndResumesTheTrack) {
     EXPECT_TRUE(c->getSoundEnable());
 }
 
+TEST_F(GameConfigTest, MusicSwitchActsOnTheStoredValue) {
+    struct Case {
+        bool stored, on;
+        bool paused;  // the track that was playing (paused when the stored switch is off)
+    } cases[] = {
+        {true, false, true},    // switching off pauses
+        {false, true, false},   // switching on resumes
+        {true, true, false},    // on again: the track goes on
+        {false, false, true},   // off again: the paused track stays paused
+    };
+    GameConfig* c = GameConfig::getInstance();
+    for (const Case& k : cases) {
+        fl::SettingsStore::getInstance()->setBool("key_sound_enabled", k.stored);
+        _audio->playBackgroundMusic("music/bg/music_game_md.mp3", true);
+        if (!k.stored) _audio->pauseBackgroundMusic();
+        c->setSoundEnable(k.on);
+        EXPECT_EQ(_audio->isMusicPaused(), k.paused) << k.stored << " -> " << k.on;
+        EXPECT_EQ(fl::SettingsStore::getInstance()->getBool("key_sound_enabled", !k.on), k.on);
+    }
+}
+
+TEST_F(GameConfigTest, FirstEffectSwitchOffAfterLaunchStopsEffectsWhateverIsStored) {
+    fl::SettingsStore::getInstance()->setBool("key_effect_enabled", false);
+    GameConfig* c = GameConfig::getInstance();
+    _audio->playEffect("music/soundEffect/ui_click.mp3", true, 1, 0, 1);
+    c->setEffectEnable(false);
+    EXPECT_TRUE(_audio->activeEffects().empty());
+    _audio->clearCalls();
+    c->setEffectEnable(false);  // the in-memory switch is off now: nothing more to stop
+    EXPECT_EQ(_audio->countCalls("stopAllEffects"), 0);
+    EXPECT_FALSE(c->getEffectEnable());
+}
+
 TEST_F(GameConfigTest, EffectSwitchOffStopsPlayingEffectsOnStopsNothing) {
     GameConfig* c = GameConfig::getInstance();
     c->init();
