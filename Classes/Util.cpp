@@ -61,17 +61,24 @@ fl::Animation* Util::addAnimation(const std::string& name, int frames, float del
     float w = r.size.width / static_cast<float>(frames);
     std::vector<fl::SpriteFrame*> slices;
     for (int i = 0; i < frames; ++i) {
-        // A rotated frame lies turned in its texture: its width runs down the texture.
-        fl::Rect slice = frame->isRotated()
-                             ? fl::Rect(r.origin.x, r.origin.y + w * static_cast<float>(i), w, r.size.height)
-                             : fl::Rect(r.origin.x + w * static_cast<float>(i), r.origin.y, w, r.size.height);
-        fl::SpriteFrame* s = fl::SpriteFrame::create(frame->getTexture(), slice, frame->isRotated(), fl::Vec2(),
-                                                     slice.size);
-        if (s) slices.push_back(s);
+        if (fl::SpriteFrame* s = cutSpriteFrame(frame, fl::Rect(w * static_cast<float>(i), 0, w, r.size.height))) {
+            slices.push_back(s);
+        }
     }
     fl::Animation* animation = fl::Animation::create(slices, delay);
     if (animation) cache->addAnimation(animation, name);
     return animation;
+}
+
+fl::SpriteFrame* Util::cutSpriteFrame(fl::SpriteFrame* frame, const fl::Rect& part) {
+    const fl::Rect& r = frame->getRect();
+    // A rotated picture lies turned a quarter clockwise: its x runs down the
+    // texture and its y runs leftward from the region's right edge.
+    fl::Rect inTexture = frame->isRotated() ? fl::Rect(r.origin.x + r.size.height - part.origin.y - part.size.height,
+                                                       r.origin.y + part.origin.x, part.size.width, part.size.height)
+                                            : fl::Rect(r.origin.x + part.origin.x, r.origin.y + part.origin.y,
+                                                       part.size.width, part.size.height);
+    return fl::SpriteFrame::create(frame->getTexture(), inTexture, frame->isRotated(), fl::Vec2(), part.size);
 }
 
 int Util::getPoint() { return PluginUtil::getPoint(); }

@@ -9,6 +9,8 @@
 
 namespace fl {
 class Animation;
+struct Rect;
+class SpriteFrame;
 }
 
 class Util {
@@ -24,6 +26,9 @@ public:
     /// The cached animation `name`, or one cut from the sprite frame `name` into
     /// `frames` equal slices side by side, `delay` seconds each (then cached).
     static fl::Animation* addAnimation(const std::string& name, int frames, float delay);
+    /// A new frame showing `part` of `frame`'s upright picture (origin top-left, y down),
+    /// wherever the atlas stores it; null when the part is empty or outside the texture.
+    static fl::SpriteFrame* cutSpriteFrame(fl::SpriteFrame* frame, const fl::Rect& part);
 
     static int getPoint();
     static void toast(const std::string& text);

@@ -2,6 +2,7 @@
 // The state of the level being played. One instance for the whole run; each
 // field is reset where a new level starts (the game scene's set-up).
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -47,6 +48,11 @@ public:
 
     /// Adds `points`; the score keeps the whole part, truncated toward zero.
     void score(float points);
+
+    /// Cuts the item sheet `frameName` (4 columns, 2 rows) into the animations
+    /// "<name>_0" (upper row, appearing, 0.1 s a frame) and "<name>_1" (lower
+    /// row, idle loop, `delay` a frame) in the animation cache.
+    void initPlayerItemAnimations(const std::string& frameName, const std::string& name, float delay);
 
     /// Boxes in the middle of a slide, each retained while it slides.
     std::vector<WoodBox*>& getSlidingList() { return _slidingList; }

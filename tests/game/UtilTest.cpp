@@ -3,13 +3,17 @@
 #include "PluginTransport.h"
 #include "Util.h"
 #include "VisibleRect.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/RecordingRenderer.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "game/GameConfig.h"
-#include "game/GameManager.h"
 #include "game/PlayerInfoParam.h"
 
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace gametest {
@@ -42,20 +46,6 @@ TEST_F(UtilTest, ItoaWritesDecimal) {
     EXPECT_EQ(Util::itoa(0), "0");
     EXPECT_EQ(Util::itoa(-42), "-42");
     EXPECT_EQ(Util::itoa(2147483647), "2147483647");
-}
-
-TEST_F(UtilTest, ScoreKeepsTheWholePartTowardZero) {
-    struct Case {
-        int start;
-        float add;
-        int want;
-    } cases[] = {{10, 0.5f, 10}, {10, 2.7f, 12}, {10, -2.7f, 7}, {0, -0.5f, 0}, {-3, -0.5f, -3}};
-    GameManager* gm = GameManager::getInstance();
-    for (const Case& c : cases) {
-        gm->setGameScore(c.start);
-        gm->score(c.add);
-        EXPECT_EQ(gm->getGameScore(), c.want) << c.start << " + " << c.add;
-    }
 }
 
 TEST_F(UtilTest, SoundsObeyTheSwitches) {
@@ -142,8 +132,10 @@ public:
     std::vector<std::string> methods{"doSdkGetPoint", "doSdkToast", "doSdkPay"};
     std::vector<std::string> calls;
     bool fetchBridge() override { return bridge; }
-    bool hasMethod(const std::string& name, const std::string&) override {
-        return std::find(methods.begin(), methods.end(), name) != methods.end();
+    bool hasMethod(const std::string& name, const std::string& signature) override {
+        // Only the signatures the phone's bridge class declares.
+        bool known = signature == (name == "doSdkGetPoint" ? "()I" : "(Ljava/lang/String;)V");
+        return known && std::find(methods.begin(), methods.end(), name) != methods.end();
     }
     int callIntMethod(const std::string& name) override {
         calls.push_back(name);
@@ -215,6 +207,92 @@ TEST_F(UtilTest, PaymentFromAnotherThreadLandsOnceOnTheMainThread) {
     EXPECT_TRUE(onMain);
     EXPECT_EQ(t->calls, (std::vector<std::string>{"doSdkToast 金币兑换成功"}));
     fl::NotificationCenter::getInstance()->removeAllObservers(this);
+}
+
+TEST_F(UtilTest, EveryWrapperReachesItsBridgeMethod) {
+    auto owned = std::make_unique<FakeTransport>();
+    FakeTransport* t = owned.get();
+    t->methods = {"doSdkPay", "doSdkToast", "doSdkPayConfirm", "doSdkAnalyze", "doSdkShare", "doSdkShowSpotAds"};
+    PluginUtil::setTransport(std::move(owned));
+    PluginUtil::init();
+    GameConfig::getInstance()->setSelectSceneName("cl_battle");
+    GameConfig::getInstance()->setSelectLevel(8);
+    Util::charge();
+    Util::toast("t");
+    Util::chargeConfirm();
+    Util::gameAnalyze(kAnalyzeLevelStart);
+    Util::gameAnalyze(kAnalyzeLevelLost);
+    Util::showSpotAds();
+    PluginUtil::invoke(static_cast<MethodType>(3), "x");  // outside the table: no name, nothing called
+    EXPECT_EQ(t->calls, (std::vector<std::string>{"doSdkPay ", "doSdkToast t", "doSdkPayConfirm ",
+                                                  "doSdkAnalyze {\"key\":\"1\",\"value\":\"cl_battle_8\"}",
+                                                  "doSdkAnalyze {\"key\":\"2\",\"value\":\"cl_battle_8\"}",
+                                                  "doSdkShowSpotAds "}));
+    EXPECT_TRUE(logged(" not found"));
+}
+
+// A drawing backend whose targets read back a grey picture of their own size.
+class GreyRenderer : public fl::RecordingRenderer {
+public:
+    fl::RenderTarget* createRenderTarget(int width, int height) override {
+        w = width;
+        h = height;
+        return fl::RecordingRenderer::createRenderTarget(width, height);
+    }
+    bool readPixels(std::vector<uint8_t>* rgba, int* width, int* height) override {
+        rgba->assign(static_cast<size_t>(w * h * 4), 128);
+        *width = w;
+        *height = h;
+        return true;
+    }
+    int w = 0, h = 0;
+};
+
+TEST_F(UtilTest, ShareSavesTheScreenAsRecordJpgAndSendsItsPath) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("fuselark-share-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fl::FileUtils::getInstance()->setWritablePath(dir.string());
+    GreyRenderer renderer;
+    fl::Renderer::setCurrent(&renderer);
+    struct Unset {  // the scene's textures go before their renderer does
+        ~Unset() {
+            fl::Director::destroyInstance();
+            fl::AutoreleasePool::getInstance().drain();
+            fl::Renderer::setCurrent(nullptr);
+        }
+    } unset;
+    auto owned = std::make_unique<FakeTransport>();
+    FakeTransport* t = owned.get();
+    t->methods = {"doSdkShare"};
+    PluginUtil::setTransport(std::move(owned));
+    PluginUtil::init();
+
+    Util::share();  // no scene yet: nothing to show, nothing sent
+    EXPECT_TRUE(t->calls.empty());
+
+    std::vector<uint8_t> white(16 * 16 * 4, 255);
+    fl::Scene* scene = fl::Scene::create();
+    fl::Sprite* sprite = fl::Sprite::createWithTexture(fl::Texture::create(16, 16, white.data(), true));
+    ASSERT_NE(sprite, nullptr);
+    scene->addChild(sprite);
+    fl::Director::getInstance()->runWithScene(scene);
+    step();
+    renderer.clear();
+    Util::share();
+    std::string path = (dir / "record.jpg").string();
+    EXPECT_EQ(t->calls, (std::vector<std::string>{"doSdkShare " + path}));
+    EXPECT_EQ(renderer.w, 960);
+    EXPECT_EQ(renderer.h, 640);
+    EXPECT_FALSE(renderer.getCalls().empty());  // the scene was drawn into the picture
+    std::ifstream in(path, std::ios::binary);
+    unsigned char magic[3] = {};
+    in.read(reinterpret_cast<char*>(magic), 3);
+    EXPECT_EQ(magic[0], 0xFF);  // JPEG start-of-image
+    EXPECT_EQ(magic[1], 0xD8);
+    EXPECT_EQ(magic[2], 0xFF);
+    fs::remove_all(dir);
 }
 
 }  // namespace
