@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 // A screen that records when its content would be built.
 class ProbeLayer : public BaseLayer {
 public:
-    static ProbeLayer* create(std::vector<std::string> atlases) {
+    static ProbeLayer* create(std::vector<std::string> atlases, bool widthScale = false) {
         auto* l = new ProbeLayer();
         l->_atlases = std::move(atlases);
+        l->_widthScale = widthScale;
         if (!l->init()) {
             delete l;
             return nullptr;
@@ -31,6 +32,7 @@ public:
         _textureList = _atlases;
         _musicList = {"music/bg/a.mp3"};
         _effectList = {"music/soundEffect/b.mp3", "music/soundEffect/c.mp3"};
+        if (_widthScale) _scaleFactor = _winSize.width / 960;  // as the front end and the game scene do
         return true;
     }
     void onTexturesLoaded() override {
@@ -44,6 +46,7 @@ public:
         return bar ? bar->getPercentage() : -1;
     }
     size_t listSize() const { return _textureList.size(); }
+    fl::Layer* scaleLayer(int i) const { return i == 0 ? _leftLayer : i == 1 ? _centerLayer : _rightLayer; }
     int loadedCalls = 0;
     bool framesSeen = false;
     /// When set, no load starts: the test posts the atlas events itself.
@@ -56,6 +59,7 @@ protected:
 
 private:
     std::vector<std::string> _atlases;
+    bool _widthScale = false;
 };
 
 class BaseLayerTest : public GameTest {
@@ -175,6 +179,78 @@ TEST_F(BaseLayerTest, LeavingStopsTheMusicAndTheObservers) {
     EXPECT_EQ(_audio->activeEffects().size(), 1u);  // effects go on
     EXPECT_FALSE(fl::NotificationCenter::getInstance()->isObserving(layer, GameEvents::kAssetLoaded));
     layer->release();
+}
+
+TEST_F(BaseLayerTest, ScaleLayersPinTheDesignFrameToTheEdgesOfAWiderWindow) {
+    fl::Director::getInstance()->setView(fl::View::create("t", fl::Size(1280, 720)));
+    ProbeLayer* layer = ProbeLayer::create({}, true);
+    fl::Node* loading = layer->getChildByTag(BaseLayer::kLoadingTag);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_FLOAT_EQ(loading->getScale(), 720.0f / 640);  // the base scale, taken before the screen's own
+    // The loading screen's design centre sits at the window's centre.
+    EXPECT_EQ(loading->convertToWorldSpace(fl::Vec2(480, 320)), fl::Vec2(640, 360));
+    layer->run();
+    step();
+    const float s = 1280.0f / 960;
+    struct Pin {
+        fl::Vec2 design, window;  // a design point of the layer and where it must land
+    } pins[] = {
+        {{0, 320}, {0, 360}},       // left layer: left edge, middle height
+        {{480, 320}, {640, 360}},   // centre layer: centre
+        {{960, 320}, {1280, 360}},  // right layer: right edge
+    };
+    for (int i = 0; i < 3; ++i) {
+        fl::Layer* l = layer->scaleLayer(i);
+        ASSERT_NE(l, nullptr) << i;
+        EXPECT_FLOAT_EQ(l->getScale(), s) << i;
+        fl::Vec2 at = l->convertToWorldSpace(pins[i].design);
+        EXPECT_NEAR(at.x, pins[i].window.x, 0.01f) << i;
+        EXPECT_NEAR(at.y, pins[i].window.y, 0.01f) << i;
+    }
+}
+
+TEST_F(BaseLayerTest, EnteringEmptiesTheTextureCache) {
+    ASSERT_NE(fl::TextureCache::getInstance()->addImage("textures/a-hd.pvr.ccz"), nullptr);
+    show({});
+    EXPECT_NE(fl::TextureCache::getInstance()->getTextureForKey("textures/a-hd.pvr.ccz"), nullptr);
+    step();
+    EXPECT_EQ(fl::TextureCache::getInstance()->getTextureForKey("textures/a-hd.pvr.ccz"), nullptr);
+}
+
+TEST_F(BaseLayerTest, MissingAtlasStillCountsAndTheScreenIsBuilt) {
+    ProbeLayer* layer = show({"textures/a-hd", "textures/gone-hd"});
+    step(2);
+    EXPECT_TRUE(logged("textures/gone-hd.pvr.ccz not found"));
+    EXPECT_TRUE(fl::SpriteFrameCache::getInstance()->hasSpriteFrame("a_1.png"));
+    step(30);
+    EXPECT_EQ(layer->loadedCalls, 1);
+    EXPECT_EQ(layer->getChildByTag(BaseLayer::kLoadingTag), nullptr);
+}
+
+TEST_F(BaseLayerTest, FramesAreRegisteredInListOrder) {
+    ProbeLayer* layer = show({"textures/c-hd", "textures/a-hd", "textures/b-hd"});
+    step(32);
+    ASSERT_EQ(layer->loadedCalls, 1);
+    std::vector<std::string> order;
+    for (const std::string& line : _log) {
+        if (line.rfind("load texture ", 0) == 0) order.push_back(line.substr(13));
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"textures/c-hd", "textures/a-hd", "textures/b-hd"}));
+}
+
+TEST_F(BaseLayerTest, RunStartsTheFirstSceneAndReplacesAnyLaterOneAtOnce) {
+    fl::Director* d = fl::Director::getInstance();
+    ASSERT_EQ(d->getRunningScene(), nullptr);
+    ProbeLayer* first = show({});
+    step();
+    ASSERT_NE(d->getRunningScene(), nullptr);
+    EXPECT_EQ(first->getParent(), d->getRunningScene());
+    first->retain();
+    ProbeLayer* second = show({});
+    step();
+    EXPECT_EQ(second->getParent(), d->getRunningScene());
+    EXPECT_FALSE(first->isRunning());
+    first->release();
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
+#include <cstdlib>
+
 #include "GameApp.h"
 #include "GameEvents.h"
 #include "GameFixture.h"
+#include "PluginTransport.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/Application.h"
+#include "scenes/WelcomeScene.h"
 
 namespace gametest {
 namespace {
@@ -18,7 +23,34 @@ TEST_F(GameAppTest, LaunchKeepsAnExistingViewAndShowsTheFirstScreen) {
     EXPECT_DOUBLE_EQ(d->getAnimationInterval(), 1.0 / 60);
     step();
     ASSERT_NE(d->getRunningScene(), nullptr);
-    EXPECT_EQ(d->getRunningScene()->getChildrenCount(), 1u);
+    ASSERT_EQ(d->getRunningScene()->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<WelcomeScene*>(d->getRunningScene()->getChildren()[0]), nullptr);
+}
+
+// A platform side that is there and answers nothing.
+class PresentBridge : public PluginTransport {
+public:
+    bool fetchBridge() override { return true; }
+    bool hasMethod(const std::string&, const std::string&) override { return false; }
+    int callIntMethod(const std::string&) override { return 0; }
+    void callStringMethod(const std::string&, const std::string&) override {}
+};
+
+TEST_F(GameAppTest, LaunchSeedsTheOneRandomSourceAndFetchesTheBridge) {
+    // The draws right after launching, for a launch seed.
+    auto drawsAfterLaunch = [](long seed) {
+        fl::Application::setLaunchSeed(seed);
+        GameApp app;
+        EXPECT_TRUE(app.didFinishLaunching());
+        std::vector<long> draws{lrand48(), lrand48(), lrand48()};
+        fl::Application::clearLaunchSeed();
+        return draws;
+    };
+    PluginUtil::setTransport(std::make_unique<PresentBridge>());
+    std::vector<long> first = drawsAfterLaunch(20240601);
+    EXPECT_TRUE(PluginUtil::hasBridge());
+    EXPECT_EQ(drawsAfterLaunch(20240601), first);
+    EXPECT_NE(drawsAfterLaunch(20240602), first);
 }
 
 TEST_F(GameAppTest, LaunchWithoutAViewMakesTheDesktopOne) {
@@ -38,9 +70,16 @@ TEST_F(GameAppTest, BackgroundFreezesTheGameAndForegroundResumesIt) {
     _audio->playBackgroundMusic("music/bg/music_game_cl.mp3", true);
     unsigned effect = _audio->playEffect("music/soundEffect/x.mp3", true, 1, 0, 1);
     int coinUpdates = 0;
-    fl::NotificationCenter::getInstance()->addObserver(this, [&coinUpdates](fl::Ref*) { ++coinUpdates; },
-                                                       GameEvents::kUpdatePlayerCoin);
     fl::Director* d = fl::Director::getInstance();
+    bool animatingAtPost = false, musicPausedAtPost = false;
+    fl::NotificationCenter::getInstance()->addObserver(
+        this,
+        [&](fl::Ref*) {
+            ++coinUpdates;
+            animatingAtPost = d->isAnimating();
+            musicPausedAtPost = _audio->isMusicPaused();
+        },
+        GameEvents::kUpdatePlayerCoin);
 
     app.didEnterBackground();
     EXPECT_FALSE(d->isAnimating());
@@ -56,6 +95,9 @@ TEST_F(GameAppTest, BackgroundFreezesTheGameAndForegroundResumesIt) {
     EXPECT_FALSE(_audio->isMusicPaused());
     EXPECT_EQ(_audio->currentMusic(), "music/bg/music_game_cl.mp3");
     EXPECT_EQ(coinUpdates, 1);
+    // The coin refresh comes after the animation restarts and before the music resumes.
+    EXPECT_TRUE(animatingAtPost);
+    EXPECT_TRUE(musicPausedAtPost);
     EXPECT_EQ(_audio->activeEffects()[0].id, effect);
     fl::NotificationCenter::getInstance()->removeAllObservers(this);
 }
