@@ -90,11 +90,10 @@ void Util::charge() { PluginUtil::invoke(kMethodPay, ""); }
 void Util::chargeConfirm() { PluginUtil::invoke(kMethodPayConfirm, ""); }
 
 std::string Util::analyticsText(AnalyzeType kind) {
+    // {"key":"%d","value":"%s_%d"}, built without a fixed buffer so no scene name is cut short.
     GameConfig* config = GameConfig::getInstance();
-    char buf[256];
-    std::snprintf(buf, sizeof buf, "{\"key\":\"%d\",\"value\":\"%s_%d\"}", static_cast<int>(kind),
-                  config->getSelectSceneName().c_str(), config->getSelectLevel());
-    return buf;
+    return "{\"key\":\"" + std::to_string(static_cast<int>(kind)) + "\",\"value\":\"" +
+           config->getSelectSceneName() + "_" + std::to_string(config->getSelectLevel()) + "\"}";
 }
 
 void Util::gameAnalyze(AnalyzeType kind) { PluginUtil::invoke(kMethodAnalyze, analyticsText(kind)); }

@@ -103,6 +103,10 @@ TEST_F(UtilTest, AnalyticsTextNamesTheSelectedLevel) {
     GameConfig::getInstance()->setSelectSceneName("md");
     GameConfig::getInstance()->setSelectLevel(5);
     EXPECT_EQ(Util::analyticsText(kAnalyzeLevelWon), "{\"key\":\"3\",\"value\":\"md_5\"}");
+    // However long the scene name, the object stays whole.
+    std::string longName(300, 'x');
+    GameConfig::getInstance()->setSelectSceneName(longName);
+    EXPECT_EQ(Util::analyticsText(kAnalyzeLevelStart), "{\"key\":\"1\",\"value\":\"" + longName + "_5\"}");
 }
 
 TEST_F(UtilTest, VisibleRectPointsFollowTheView) {
