@@ -2,7 +2,9 @@
 
 #include "engine/events/NotificationCenter.h"
 
-IntPayload* IntPayload::create(int value) { return fl::createAutoreleased<IntPayload>(value); }
+IntPayload* IntPayload::create(int value) {
+    return fl::createAutoreleased<IntPayload>(value);
+}
 
 bool IntPayload::init(int value) {
     if (!fl::Node::init()) return false;

@@ -25,11 +25,17 @@ void PluginUtil::setTransport(std::unique_ptr<PluginTransport> t) {
     g_hasBridge = false;
 }
 
-PluginTransport* PluginUtil::getTransport() { return transport().get(); }
+PluginTransport* PluginUtil::getTransport() {
+    return transport().get();
+}
 
-void PluginUtil::init() { g_hasBridge = transport() && transport()->fetchBridge(); }
+void PluginUtil::init() {
+    g_hasBridge = transport() && transport()->fetchBridge();
+}
 
-bool PluginUtil::hasBridge() { return g_hasBridge; }
+bool PluginUtil::hasBridge() {
+    return g_hasBridge;
+}
 
 void PluginUtil::reset() {
     transport().reset();
@@ -38,12 +44,18 @@ void PluginUtil::reset() {
 
 const char* PluginUtil::methodName(MethodType type) {
     switch (type) {
-        case kMethodPay: return "doSdkPay";
-        case kMethodToast: return "doSdkToast";
-        case kMethodPayConfirm: return "doSdkPayConfirm";
-        case kMethodAnalyze: return "doSdkAnalyze";
-        case kMethodShare: return "doSdkShare";
-        case kMethodShowSpotAds: return "doSdkShowSpotAds";
+        case kMethodPay:
+            return "doSdkPay";
+        case kMethodToast:
+            return "doSdkToast";
+        case kMethodPayConfirm:
+            return "doSdkPayConfirm";
+        case kMethodAnalyze:
+            return "doSdkAnalyze";
+        case kMethodShare:
+            return "doSdkShare";
+        case kMethodShowSpotAds:
+            return "doSdkShowSpotAds";
     }
     return "";
 }

@@ -9,12 +9,12 @@ class PluginTransport;
 
 // A fixed underlying type: the phone side may hand over any number.
 enum MethodType : int {
-    kMethodPay = 4,           // "doSdkPay"
-    kMethodToast = 5,         // "doSdkToast"
-    kMethodPayConfirm = 6,    // "doSdkPayConfirm"
-    kMethodAnalyze = 7,       // "doSdkAnalyze"
-    kMethodShare = 8,         // "doSdkShare"
-    kMethodShowSpotAds = 9,   // "doSdkShowSpotAds"
+    kMethodPay = 4,          // "doSdkPay"
+    kMethodToast = 5,        // "doSdkToast"
+    kMethodPayConfirm = 6,   // "doSdkPayConfirm"
+    kMethodAnalyze = 7,      // "doSdkAnalyze"
+    kMethodShare = 8,        // "doSdkShare"
+    kMethodShowSpotAds = 9,  // "doSdkShowSpotAds"
 };
 
 enum AnalyzeType { kAnalyzeLevelStart = 1, kAnalyzeLevelLost = 2, kAnalyzeLevelWon = 3 };

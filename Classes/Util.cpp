@@ -7,9 +7,9 @@
 #include "engine/director/Director.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
-#include "engine/resources/FileUtils.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/GameConfig.h"
@@ -61,7 +61,8 @@ fl::Animation* Util::addAnimation(const std::string& name, int frames, float del
     float w = r.size.width / static_cast<float>(frames);
     std::vector<fl::SpriteFrame*> slices;
     for (int i = 0; i < frames; ++i) {
-        if (fl::SpriteFrame* s = cutSpriteFrame(frame, fl::Rect(w * static_cast<float>(i), 0, w, r.size.height))) {
+        if (fl::SpriteFrame* s =
+                cutSpriteFrame(frame, fl::Rect(w * static_cast<float>(i), 0, w, r.size.height))) {
             slices.push_back(s);
         }
     }
@@ -74,20 +75,29 @@ fl::SpriteFrame* Util::cutSpriteFrame(fl::SpriteFrame* frame, const fl::Rect& pa
     const fl::Rect& r = frame->getRect();
     // A rotated picture lies turned a quarter clockwise: its x runs down the
     // texture and its y runs leftward from the region's right edge.
-    fl::Rect inTexture = frame->isRotated() ? fl::Rect(r.origin.x + r.size.height - part.origin.y - part.size.height,
-                                                       r.origin.y + part.origin.x, part.size.width, part.size.height)
-                                            : fl::Rect(r.origin.x + part.origin.x, r.origin.y + part.origin.y,
-                                                       part.size.width, part.size.height);
+    fl::Rect inTexture = frame->isRotated()
+                             ? fl::Rect(r.origin.x + r.size.height - part.origin.y - part.size.height,
+                                        r.origin.y + part.origin.x, part.size.width, part.size.height)
+                             : fl::Rect(r.origin.x + part.origin.x, r.origin.y + part.origin.y,
+                                        part.size.width, part.size.height);
     return fl::SpriteFrame::create(frame->getTexture(), inTexture, frame->isRotated(), fl::Vec2(), part.size);
 }
 
-int Util::getPoint() { return PluginUtil::getPoint(); }
+int Util::getPoint() {
+    return PluginUtil::getPoint();
+}
 
-void Util::toast(const std::string& text) { PluginUtil::invoke(kMethodToast, text); }
+void Util::toast(const std::string& text) {
+    PluginUtil::invoke(kMethodToast, text);
+}
 
-void Util::charge() { PluginUtil::invoke(kMethodPay, ""); }
+void Util::charge() {
+    PluginUtil::invoke(kMethodPay, "");
+}
 
-void Util::chargeConfirm() { PluginUtil::invoke(kMethodPayConfirm, ""); }
+void Util::chargeConfirm() {
+    PluginUtil::invoke(kMethodPayConfirm, "");
+}
 
 std::string Util::analyticsText(AnalyzeType kind) {
     // {"key":"%d","value":"%s_%d"}, built without a fixed buffer so no scene name is cut short.
@@ -96,7 +106,9 @@ std::string Util::analyticsText(AnalyzeType kind) {
            config->getSelectSceneName() + "_" + std::to_string(config->getSelectLevel()) + "\"}";
 }
 
-void Util::gameAnalyze(AnalyzeType kind) { PluginUtil::invoke(kMethodAnalyze, analyticsText(kind)); }
+void Util::gameAnalyze(AnalyzeType kind) {
+    PluginUtil::invoke(kMethodAnalyze, analyticsText(kind));
+}
 
 void Util::share() {
     fl::Director* director = fl::Director::getInstance();
@@ -104,7 +116,8 @@ void Util::share() {
     fl::Size win = director->getWinSize();
     std::string path = fl::FileUtils::getInstance()->getWritablePath() + "record.jpg";
     fl::RenderTexture* picture =
-        scene ? fl::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height)) : nullptr;
+        scene ? fl::RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height))
+              : nullptr;
     if (!picture) {
         fl::logWarn("share: nothing to draw the screen with");
         return;
@@ -117,4 +130,6 @@ void Util::share() {
     PluginUtil::invoke(kMethodShare, path);
 }
 
-void Util::showSpotAds() { PluginUtil::invoke(kMethodShowSpotAds, ""); }
+void Util::showSpotAds() {
+    PluginUtil::invoke(kMethodShowSpotAds, "");
+}

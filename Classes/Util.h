@@ -11,7 +11,7 @@ namespace fl {
 class Animation;
 struct Rect;
 class SpriteFrame;
-}
+}  // namespace fl
 
 class Util {
 public:
@@ -22,7 +22,7 @@ public:
     static void playEffect(const std::string& file, bool loop);
     /// Appends the non-empty pieces of `text` cut at every `separator` (one character) to `out`.
     static std::vector<std::string>& split(const std::string& text, const std::string& separator,
-                                          std::vector<std::string>& out);
+                                           std::vector<std::string>& out);
     /// The cached animation `name`, or one cut from the sprite frame `name` into
     /// `frames` equal slices side by side, `delay` seconds each (then cached).
     static fl::Animation* addAnimation(const std::string& name, int frames, float delay);

@@ -15,12 +15,30 @@ fl::Vec2 at(float fx, float fy) {
 }
 }  // namespace
 
-fl::Vec2 VisibleRect::left() { return at(0, 0.5f); }
-fl::Vec2 VisibleRect::right() { return at(1, 0.5f); }
-fl::Vec2 VisibleRect::top() { return at(0.5f, 1); }
-fl::Vec2 VisibleRect::bottom() { return at(0.5f, 0); }
-fl::Vec2 VisibleRect::center() { return at(0.5f, 0.5f); }
-fl::Vec2 VisibleRect::leftTop() { return at(0, 1); }
-fl::Vec2 VisibleRect::rightTop() { return at(1, 1); }
-fl::Vec2 VisibleRect::leftBottom() { return at(0, 0); }
-fl::Vec2 VisibleRect::rightBottom() { return at(1, 0); }
+fl::Vec2 VisibleRect::left() {
+    return at(0, 0.5f);
+}
+fl::Vec2 VisibleRect::right() {
+    return at(1, 0.5f);
+}
+fl::Vec2 VisibleRect::top() {
+    return at(0.5f, 1);
+}
+fl::Vec2 VisibleRect::bottom() {
+    return at(0.5f, 0);
+}
+fl::Vec2 VisibleRect::center() {
+    return at(0.5f, 0.5f);
+}
+fl::Vec2 VisibleRect::leftTop() {
+    return at(0, 1);
+}
+fl::Vec2 VisibleRect::rightTop() {
+    return at(1, 1);
+}
+fl::Vec2 VisibleRect::leftBottom() {
+    return at(0, 0);
+}
+fl::Vec2 VisibleRect::rightBottom() {
+    return at(1, 0);
+}

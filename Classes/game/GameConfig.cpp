@@ -4,7 +4,9 @@
 #include "engine/storage/SettingsStore.h"
 
 namespace {
-fl::SettingsStore& store() { return *fl::SettingsStore::getInstance(); }
+fl::SettingsStore& store() {
+    return *fl::SettingsStore::getInstance();
+}
 }  // namespace
 
 namespace {
@@ -52,9 +54,13 @@ void GameConfig::init() {
     store().setInt("timer_bomb_num", 3);
 }
 
-bool GameConfig::getSoundEnable() const { return store().getBool("key_sound_enabled"); }
+bool GameConfig::getSoundEnable() const {
+    return store().getBool("key_sound_enabled");
+}
 
-bool GameConfig::getEffectEnable() const { return store().getBool("key_effect_enabled"); }
+bool GameConfig::getEffectEnable() const {
+    return store().getBool("key_effect_enabled");
+}
 
 void GameConfig::setSoundEnable(bool on) {
     bool stored = getSoundEnable();

@@ -16,7 +16,8 @@ void GameManager::score(float points) {
     _gameScore = static_cast<int>(static_cast<float>(_gameScore) + points);
 }
 
-void GameManager::initPlayerItemAnimations(const std::string& frameName, const std::string& name, float delay) {
+void GameManager::initPlayerItemAnimations(const std::string& frameName, const std::string& name,
+                                           float delay) {
     fl::SpriteFrameCache* frames = fl::SpriteFrameCache::getInstance();
     if (!frames->hasSpriteFrame(frameName)) {
         fl::logWarn("%s not found", frameName.c_str());

@@ -1,5 +1,9 @@
 #include "game/PlayerInfoParam.h"
 
-PlayerInfoParam* PlayerInfoParam::create() { return fl::createAutoreleased<PlayerInfoParam>(); }
+PlayerInfoParam* PlayerInfoParam::create() {
+    return fl::createAutoreleased<PlayerInfoParam>();
+}
 
-bool PlayerInfoParam::init() { return true; }
+bool PlayerInfoParam::init() {
+    return true;
+}

@@ -102,7 +102,8 @@ void BaseLayer::__loadedNotificationHander(fl::Ref*) {
         fl::Texture* texture = fl::TextureCache::getInstance()->getTextureForKey(name + ".pvr.ccz");
         fl::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(name + ".plist", texture);
     }
-    runAction(fl::Sequence::create({fl::DelayTime::create(0.5f), fl::CallFunc::create([this] { onTexturesLoaded(); })}));
+    runAction(fl::Sequence::create(
+        {fl::DelayTime::create(0.5f), fl::CallFunc::create([this] { onTexturesLoaded(); })}));
 }
 
 void BaseLayer::__updateLoadingBar() {

@@ -93,14 +93,15 @@ void DesktopServices::showToast(const std::string& text) {
     if (!label) return;
     fl::Size win = director->getWinSize();
     fl::Size size = label->getContentSize();
-    fl::ColorLayer* box = fl::ColorLayer::create(fl::Color4B(20, 20, 30, 200), size.width + 48, size.height + 24);
+    fl::ColorLayer* box =
+        fl::ColorLayer::create(fl::Color4B(20, 20, 30, 200), size.width + 48, size.height + 24);
     box->setAnchorAffectsPosition(true);
     box->setAnchorPoint(fl::Vec2(0.5f, 0.5f));
     box->setPosition(fl::Vec2(win.width / 2, win.height * 0.2f));
     label->setAnchorPoint(fl::Vec2(0.5f, 0.5f));
     label->setPosition(fl::Vec2((size.width + 48) / 2, (size.height + 24) / 2));
     box->addChild(label);
-    box->runAction(fl::Sequence::create({fl::DelayTime::create(kToastSeconds - 0.3f), fl::FadeOut::create(0.3f),
-                                         fl::RemoveSelf::create()}));
+    box->runAction(fl::Sequence::create(
+        {fl::DelayTime::create(kToastSeconds - 0.3f), fl::FadeOut::create(0.3f), fl::RemoveSelf::create()}));
     scene->addChild(box, kToastZ, kToastTag);
 }

@@ -83,17 +83,16 @@ TEST_F(DesktopServicesTest, ConfirmedPurchaseAddsCoinsThroughThePaymentPath) {
     fl::SettingsStore::getInstance()->setInt("key_coin_num", 300);
     std::vector<std::string> events;
     for (const char* name : {GameEvents::kUpdatePlayerCoin, GameEvents::kBuyCoinSuccess}) {
-        fl::NotificationCenter::getInstance()->addObserver(this, [&events, name](fl::Ref*) { events.push_back(name); },
-                                                           name);
+        fl::NotificationCenter::getInstance()->addObserver(
+            this, [&events, name](fl::Ref*) { events.push_back(name); }, name);
     }
     struct Case {
         int button;
         int coins;
     } cases[] = {{1, 300}, {0, 1300}, {-1, 1300}};  // cancel, buy, dialog unavailable (default: cancel)
     for (const Case& c : cases) {
-        fl::setMessageBoxHandler([&c](const std::string&, const std::string&, const std::vector<std::string>&, int) {
-            return c.button;
-        });
+        fl::setMessageBoxHandler([&c](const std::string&, const std::string&, const std::vector<std::string>&,
+                                      int) { return c.button; });
         Util::chargeConfirm();
         step(2);
         EXPECT_EQ(fl::SettingsStore::getInstance()->getInt("key_coin_num"), c.coins) << c.button;

@@ -42,7 +42,8 @@ public:
     }
     float barPercent() const {
         fl::Node* loading = getChildByTag(kLoadingTag);
-        auto* bar = loading ? dynamic_cast<fl::ProgressTimer*>(loading->getChildByTag(kLoadingBarTag)) : nullptr;
+        auto* bar =
+            loading ? dynamic_cast<fl::ProgressTimer*>(loading->getChildByTag(kLoadingBarTag)) : nullptr;
         return bar ? bar->getPercentage() : -1;
     }
     size_t listSize() const { return _textureList.size(); }
@@ -121,7 +122,7 @@ TEST_F(BaseLayerTest, BarAdvancesPerAtlasAndContentComesHalfASecondAfterTheLast)
     ProbeLayer* layer = show({"textures/a-hd", "textures/b-hd", "textures/c-hd"});
     step();  // enters: three loads asked for
     EXPECT_FLOAT_EQ(layer->barPercent(), 0);
-    step();  // all three arrive (deterministic loading): three bar steps start
+    step();   // all three arrive (deterministic loading): three bar steps start
     step(6);  // the 0.1 s bar animations are over
     EXPECT_NEAR(layer->barPercent(), 100.0f, 0.01f);
     EXPECT_EQ(layer->loadedCalls, 0);

@@ -15,9 +15,9 @@ TEST_F(GameConfigTest, FirstRunStoresEveryFirstValue) {
     struct Bool {
         const char* key;
         bool value;
-    } bools[] = {{"isExist", true},          {"key_cl", true},          {"key_md", false},
-                 {"key_bc", false},          {"key_cl_battle", false},  {"key_md_battle", false},
-                 {"key_bc_battle", false},   {"key_battle_mode", false}, {"key_sound_enabled", true},
+    } bools[] = {{"isExist", true},           {"key_cl", true},           {"key_md", false},
+                 {"key_bc", false},           {"key_cl_battle", false},   {"key_md_battle", false},
+                 {"key_bc_battle", false},    {"key_battle_mode", false}, {"key_sound_enabled", true},
                  {"key_effect_enabled", true}};
     for (const Bool& b : bools) EXPECT_EQ(s->getBool(b.key, !b.value), b.value) << b.key;
     struct Int {
@@ -86,10 +86,10 @@ TEST_F(GameConfigTest, MusicSwitchActsOnTheStoredValue) {
         bool stored, on;
         bool paused;  // the track that was playing (paused when the stored switch is off)
     } cases[] = {
-        {true, false, true},    // switching off pauses
-        {false, true, false},   // switching on resumes
-        {true, true, false},    // on again: the track goes on
-        {false, false, true},   // off again: the paused track stays paused
+        {true, false, true},   // switching off pauses
+        {false, true, false},  // switching on resumes
+        {true, true, false},   // on again: the track goes on
+        {false, false, true},  // off again: the paused track stays paused
     };
     GameConfig* c = GameConfig::getInstance();
     for (const Case& k : cases) {

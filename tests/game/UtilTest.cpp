@@ -6,9 +6,9 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/render/RecordingRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/SpriteFrame.h"
-#include "engine/render/Texture.h"
 #include "game/GameConfig.h"
 #include "game/PlayerInfoParam.h"
 
@@ -75,7 +75,9 @@ TEST_F(UtilTest, SoundsObeyTheSwitches) {
     ASSERT_EQ(_audio->calls().size(), 3u);
     EXPECT_EQ(_audio->calls()[0], "pauseMusic");
     EXPECT_EQ(_audio->calls()[1], "playMusic music/bg/other.mp3 loop=1");
-    EXPECT_EQ(_audio->calls()[2].rfind("playEffect music/soundEffect/ui_click.mp3 loop=0 pitch=1 pan=0 gain=1", 0), 0u)
+    EXPECT_EQ(
+        _audio->calls()[2].rfind("playEffect music/soundEffect/ui_click.mp3 loop=0 pitch=1 pan=0 gain=1", 0),
+        0u)
         << _audio->calls()[2];
 }
 
@@ -83,8 +85,8 @@ TEST_F(UtilTest, AddAnimationCutsEqualSlicesOnceAndCachesThem) {
     std::vector<uint8_t> pixels(400 * 100 * 4, 255);
     fl::Texture* texture = fl::Texture::create(400, 100, pixels.data(), true);
     ASSERT_NE(texture, nullptr);
-    fl::SpriteFrameCache::getInstance()->addSpriteFrame(fl::SpriteFrame::create(texture, fl::Rect(0, 20, 400, 80)),
-                                                         "strip.png");
+    fl::SpriteFrameCache::getInstance()->addSpriteFrame(
+        fl::SpriteFrame::create(texture, fl::Rect(0, 20, 400, 80)), "strip.png");
     fl::Animation* a = Util::addAnimation("strip.png", 5, 0.1f);
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->getFrameCount(), 5u);
@@ -203,7 +205,8 @@ TEST_F(UtilTest, PaymentFromAnotherThreadLandsOnceOnTheMainThread) {
     }
     std::thread platform([] { PluginUtil::deliverPaymentFromAnyThread(); });
     platform.join();
-    EXPECT_EQ(fl::SettingsStore::getInstance()->getInt("key_coin_num"), 300);  // nothing before the next frame
+    EXPECT_EQ(fl::SettingsStore::getInstance()->getInt("key_coin_num"),
+              300);  // nothing before the next frame
     step();
     step();
     EXPECT_EQ(fl::SettingsStore::getInstance()->getInt("key_coin_num"), 1300);
@@ -216,7 +219,8 @@ TEST_F(UtilTest, PaymentFromAnotherThreadLandsOnceOnTheMainThread) {
 TEST_F(UtilTest, EveryWrapperReachesItsBridgeMethod) {
     auto owned = std::make_unique<FakeTransport>();
     FakeTransport* t = owned.get();
-    t->methods = {"doSdkPay", "doSdkToast", "doSdkPayConfirm", "doSdkAnalyze", "doSdkShare", "doSdkShowSpotAds"};
+    t->methods = {"doSdkPay",     "doSdkToast", "doSdkPayConfirm",
+                  "doSdkAnalyze", "doSdkShare", "doSdkShowSpotAds"};
     PluginUtil::setTransport(std::move(owned));
     PluginUtil::init();
     GameConfig::getInstance()->setSelectSceneName("cl_battle");
