@@ -168,13 +168,17 @@ void drawBackdrop(AssetSink& sink) {
         }
     });
     // The game adds the clouds onto everything below them (destination colour,
-    // one), title included, so they keep clear of where the title stands
-    // (x 252 to 748, below y 40 of this frame).
+    // one), so they keep clear of the title (x 252 to 748, below y 40 of this
+    // frame) and of the sun (centre x 300, y 60, glow radius 71), which they
+    // would bleach. The frame's top is the design frame's, below a 4:3
+    // screen's top: every puff stays inside it, or the clouds show a flat top.
+    // A puff group of size s reaches 1.27 s to each side, 0.76 s above its y
+    // and 0.49 s below.
     addFrame(sink, kAtlasBg, "cloud.png", 960, 230, [](cairo_t* cr, double, double) {
         Rng rng(3);
-        const double xs[] = {96, 186, 868, 790};
-        const double ys[] = {96, 36, 104, 34};
-        const double ss[] = {160, 96, 150, 80};
+        const double xs[] = {60, 135, 885, 815};
+        const double ys[] = {80, 46, 88, 46};
+        const double ss[] = {100, 50, 110, 56};
         for (int i = 0; i < 4; ++i) puffs(cr, xs[i], ys[i], ss[i], rng);
     });
 }
@@ -595,7 +599,10 @@ void drawWelcome(AssetSink& sink) {
     addFrame(sink, kAtlasOpening, "munaiyi.png", 220, 270, mummy);
     addFrame(sink, kAtlasOpening, "pinglianren.png", 200, 270, pumpkinMan);
     addFrame(sink, kAtlasOpening, "pig.png", 230, 180, flyingPig);
-    addFrame(sink, kAtlasOpening, "bianfu.png", 240, 140, bat);
+    // The bat flies in the frame's top part: the title stands in front of the
+    // frame's centre, and would hide a bat drawn there.
+    addFrame(sink, kAtlasOpening, "bianfu.png", 240, 300,
+             [](cairo_t* cr, double w, double) { bat(cr, w, 140); });
     addFrame(sink, kAtlasOpening, "zhizhu.png", 170, 240, spider);
     addFrame(sink, kAtlasOpening, "deng.png", 110, 180, lantern);
     for (int k = 1; k <= 4; ++k)
