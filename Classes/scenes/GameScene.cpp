@@ -227,17 +227,44 @@ void GameScene::nextLevel(fl::Ref*) {
     config->setSelectSceneName(scene);
     config->setSelectLevel(level);
     _gameManager->setPlayer(nullptr);
-    removeAllChildren();
+    _tearDownLevel();
     if (GameScene* next = GameScene::create()) next->run();
 }
 
 void GameScene::retry(fl::Ref*) {
     fl::Director::getInstance()->purgeCachedData();
-    removeAllChildren();
+    _tearDownLevel();
     if (GameScene* again = GameScene::create()) again->run();
 }
 
+bool GameScene::_ownsGameStateMap() const {
+    // Compared as pointers only: the game state may still name a map that is gone.
+    const fl::Node* mapLayer = _gameManager->getMapLayer();
+    const std::vector<fl::Node*>& children = getChildren();
+    return mapLayer && std::find(children.begin(), children.end(), mapLayer) != children.end();
+}
+
+void GameScene::_forgetMap() {
+    // The player stands in the map's objects layer, so it goes with the map too.
+    _gameManager->setPlayer(nullptr);
+    _gameManager->setMapTileLayer(nullptr);
+    _gameManager->setMapLayer(nullptr);
+}
+
+void GameScene::_tearDownLevel() {
+    const bool ours = _ownsGameStateMap();
+    // Blocks leaving with the map post "create_player_item"; a finished scene must not answer.
+    fl::NotificationCenter::getInstance()->removeAllObservers(this);
+    removeAllChildren();
+    if (ours) _forgetMap();
+}
+
 void GameScene::onExit() {
+    const bool ours = _ownsGameStateMap();
+    // Dropped before the children leave, for the same reason as in _tearDownLevel.
+    fl::NotificationCenter::getInstance()->removeAllObservers(this);
     BaseLayer::onExit();
+    // The map is released with this scene; the game state must not keep pointing into it.
+    if (ours) _forgetMap();
     MapUtil::getInstance()->dispose();
 }

@@ -22,7 +22,8 @@ public:
     void onEnter() override;
     /// The tip, then startGame.
     void onTexturesLoaded() override;
-    /// Also empties the map builder's lists.
+    /// Stops observing before the children leave, clears the game state's
+    /// pointers into this scene's map, and empties the map builder's lists.
     void onExit() override;
 
     virtual std::string getMapName() const { return _mapName; }
@@ -54,5 +55,13 @@ public:
     void retry(fl::Ref* sender);
 
 private:
+    /// Whether the game state's map layer is the one this scene built (a child of this layer).
+    bool _ownsGameStateMap() const;
+    /// Clears the game state's player, map tile layer and map layer.
+    void _forgetMap();
+    /// Before a new scene takes over: observers dropped, children removed, the game state's
+    /// pointers into the removed map cleared.
+    void _tearDownLevel();
+
     std::string _mapName;
 };

@@ -24,6 +24,38 @@ public:
     using BaseLayer::_textureList;
 };
 
+// Stands in a level's objects layer like a block and notes, as it leaves with
+// the map, whether its scene still answers events and whether the game state
+// still reaches the map it stands in.
+struct ExitNotes {
+    bool exited = false;
+    bool sceneObserving = false;
+    bool mapReachable = false;
+};
+
+class ExitWitness : public fl::Node {
+public:
+    static ExitWitness* create(GameScene* scene, ExitNotes* notes) {
+        ExitWitness* w = fl::createAutoreleased<ExitWitness>();
+        w->_scene = scene;
+        w->_notes = notes;
+        return w;
+    }
+    void onExit() override {
+        fl::Node::onExit();
+        fl::NotificationCenter* center = fl::NotificationCenter::getInstance();
+        _notes->exited = true;
+        _notes->sceneObserving = center->isObserving(_scene, GameEvents::kGameNext) ||
+                                 center->isObserving(_scene, GameEvents::kGameRetry) ||
+                                 center->isObserving(_scene, GameEvents::kCreatePlayerItem);
+        _notes->mapReachable = GameManager::getInstance()->getMapTileLayer() == getParent();
+    }
+
+private:
+    GameScene* _scene = nullptr;
+    ExitNotes* _notes = nullptr;
+};
+
 class GameSceneTest : public LevelTest {
 protected:
     void SetUp() override {
@@ -256,6 +288,41 @@ TEST_F(GameSceneTest, NextLevelAfterTheLastStoryLevelOpensTheNextScene) {
     ASSERT_NE(runningGameScene(), nullptr);
     EXPECT_EQ(runningGameScene()->getMapName(), "1201");
     EXPECT_EQ(GameManager::getInstance()->getPlayer(), nullptr);
+}
+
+TEST_F(GameSceneTest, ALeavingLevelAnswersNoEventsFromItsMapAndTheGameStateForgetsTheMap) {
+    // A block leaving with the map posts "create_player_item": the finished
+    // scene must not answer it, nor a "game_next" or "game_retry" posted then.
+    struct Case {
+        const char* how;
+        void (*leave)();
+    } cases[] = {
+        {"another screen replaces it",
+         [] { fl::Director::getInstance()->replaceScene(fl::Scene::create()); }},
+        {"retry", [] { fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGameRetry); }},
+        {"next level",
+         [] { fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGameNext); }},
+    };
+    GameManager* gm = GameManager::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        select("md", 1);
+        GameScene::create()->run();
+        ASSERT_GT(stepUntilPlaying(200), 0);
+        GameScene* scene = runningGameScene();
+        ASSERT_NE(gm->getMapTileLayer(), nullptr);
+        ExitNotes notes;
+        gm->getMapTileLayer()->addChild(ExitWitness::create(scene, &notes));
+
+        c.leave();
+        step();
+        EXPECT_TRUE(notes.exited);
+        EXPECT_FALSE(notes.sceneObserving);
+        // Exit hooks of the map's objects still reach their layer; afterwards it is forgotten.
+        EXPECT_TRUE(notes.mapReachable);
+        EXPECT_EQ(gm->getMapLayer(), nullptr);
+        EXPECT_EQ(gm->getMapTileLayer(), nullptr);
+    }
 }
 
 TEST_F(GameSceneTest, LeavingTheSceneEmptiesTheMapBuilder) {
