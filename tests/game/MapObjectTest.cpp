@@ -191,6 +191,30 @@ TEST_F(MapObjectBaseTest, BrokenPicturesAndStripsGiveWhatCanBeMade) {
     EXPECT_EQ(MapObject::create(nullptr), nullptr);
 }
 
+TEST_F(MapObjectBaseTest, AnAttackLoopWithNothingToPlayIdlesQuietlyInsteadOfRestartingEveryFrame) {
+    // A cycle with no idle animation would take no time: one loop a frame, and a log line with each.
+    fl::RefPtr<MapCell> noPicture = MapCell::create("t-缺图", "absent.png", "t", 1, 0.5f, 1.0f);
+    noPicture->setAnimations({CellAnimation::create("0", 40, 40, 4, 0.2f, 0, 0)});
+    fl::RefPtr<MapCell> emptyStrip = MapCell::create("t-空条", "t_tower.png", "t", 1, 0.5f, 1.0f);
+    emptyStrip->setAnimations({CellAnimation::create("0", 40, 40, 0, 0.5f, 0, 0),
+                               CellAnimation::create("4", 40, 40, 2, 0.25f, 0, 40)});
+    for (MapCell* entry : {noPicture.get(), emptyStrip.get()}) {
+        SCOPED_TRACE(entry->getCellName());
+        _log.clear();
+        srand48(7);
+        Probe* p = place(Probe::create(entry, Probe::Start::AttackLoop), 2, 2);
+        step(framesFor(30));
+        EXPECT_EQ(p->attackLoops, 1);
+        EXPECT_EQ(p->attacks, 0);
+        EXPECT_TRUE(p->attackFrames.empty());
+        // Pauses of 5 to 19 s: two to seven cycles in 30 s.
+        EXPECT_GE(p->idleLoops, 2);
+        EXPECT_LE(p->idleLoops, 7);
+        EXPECT_TRUE(logged(entry->getCellName() + ": no idle animation to loop"));
+        EXPECT_FALSE(logged("skipping a null action"));
+    }
+}
+
 TEST_F(MapObjectBaseTest, AnimationKeysAreNotCutShortByLongNames) {
     // Names longer than any fixed key buffer must keep their keys apart.
     const std::string stem(120, 'n');

@@ -218,20 +218,33 @@ void MapObject::run() {
 
 void MapObject::onAttack() {}
 
-// The idle animation, or nothing (silently) for an entry without animations.
+// The idle animation, or null (silently) for an entry without animations,
+// whose picture is not in the loaded atlases, or whose idle strip takes no time.
 static fl::Animate* idleAnimate(const MapObject* object) {
     MapCell* cell = object->getMapCell();
-    return cell && !cell->animations().empty() ? object->getAnimateAt(0) : nullptr;
+    fl::Animate* idle = cell && !cell->animations().empty() ? object->getAnimateAt(0) : nullptr;
+    return idle && idle->getDuration() > 0 ? idle : nullptr;
 }
 
 void MapObject::doTileAnimation() {
     const float pause = static_cast<float>(lrand48() % 15 + 5);
-    runAction(fl::Sequence::create({fl::DelayTime::create(pause), idleAnimate(this),
-                                    fl::CallFunc::create([this]() { doTileAnimation(); })}));
+    fl::CallFunc* again = fl::CallFunc::create([this]() { doTileAnimation(); });
+    fl::Animate* idle = idleAnimate(this);
+    runAction(idle ? fl::Sequence::create({fl::DelayTime::create(pause), idle, again})
+                   : fl::Sequence::create({fl::DelayTime::create(pause), again}));
 }
 
 void MapObject::doAnimationWithAttack() {
-    runAction(fl::Sequence::create({idleAnimate(this), fl::CallFunc::create([this]() {
+    fl::Animate* idle = idleAnimate(this);
+    if (!idle) {
+        // Without an idle animation a cycle takes no time and the loop would
+        // restart every frame; the object idles quietly and never attacks.
+        fl::logWarn("%s: no idle animation to loop; it stands still and never attacks",
+                    getMapCell() ? getMapCell()->getCellName().c_str() : "map object");
+        doTileAnimation();
+        return;
+    }
+    runAction(fl::Sequence::create({idle, fl::CallFunc::create([this]() {
                                         if (lrand48() % 4 == 0) {
                                             doTileAttack();
                                         } else {

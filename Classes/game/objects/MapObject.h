@@ -71,6 +71,7 @@ public:
     /// Idle loop: a random pause of 5 to 19 whole seconds, the idle animation once, again.
     virtual void doTileAnimation();
     /// Attack loop: the idle animation once, then an attack one time in four, else again.
+    /// Without an idle animation that takes time: the idle loop instead (logged), never attacking.
     virtual void doAnimationWithAttack();
 
     virtual MapCell* getMapCell() const { return _mapCell; }
