@@ -23,8 +23,10 @@ void MapLayer::onEnter() {
     const fl::Size tiles = MapUtil::getInstance()->getMapSize();
     const float s = GameManager::getInstance()->getScaleFactor();
     const fl::Size win = fl::Director::getInstance()->getWinSize();
-    _horizontalLimit = (tiles.width - 1) * 80 * s - win.width;
-    _verticalLimit = (tiles.height - 1) * 80 * s - win.height;
+    // A map no larger than the window has nothing to scroll: a negative limit
+    // would push the map away from its corner as soon as the player walks.
+    _horizontalLimit = std::max(0.0f, (tiles.width - 1) * 80 * s - win.width);
+    _verticalLimit = std::max(0.0f, (tiles.height - 1) * 80 * s - win.height);
     scheduleUpdateWithPriority(kCameraPriority);
     _origin = getPosition();
     _scrollOffset = fl::Vec2(0, 0);

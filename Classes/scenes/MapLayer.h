@@ -23,9 +23,9 @@ public:
     void followPlayer(const fl::Vec2& player, bool blocked, const fl::Vec2& walkSpeed,
                       WalkDirection direction);
 
-    /// Largest rightward scroll: (map width in tiles - 1) x 80 x s - window width.
+    /// Largest rightward scroll: (map width in tiles - 1) x 80 x s - window width, at least 0.
     float getHorizontalLimit() const { return _horizontalLimit; }
-    /// Largest downward scroll: (map height in tiles - 1) x 80 x s - window height.
+    /// Largest downward scroll: (map height in tiles - 1) x 80 x s - window height, at least 0.
     float getVerticalLimit() const { return _verticalLimit; }
     /// (0, 0) shows the map's top-left; x in [0, horizontal limit], y in [-vertical limit, 0].
     const fl::Vec2& getScrollOffset() const { return _scrollOffset; }

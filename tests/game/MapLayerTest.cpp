@@ -39,6 +39,7 @@ TEST_F(MapLayerTest, LimitsComeFromTheMapSizeTheScaleAndTheWindow) {
         {15, 11, 1, 960, 640, 160, 160},
         {25, 17, 2, 1920, 1280, 1920, 1280},
         {15, 11, 1.5f, 1280, 960, 400, 240},
+        {11, 7, 1, 960, 640, 0, 0},  // smaller than the window: nothing to scroll, not less than nothing
     };
     for (const Case& c : cases) {
         fl::Director::getInstance()->setView(fl::View::create("t", fl::Size(c.winW, c.winH)));
@@ -48,6 +49,21 @@ TEST_F(MapLayerTest, LimitsComeFromTheMapSizeTheScaleAndTheWindow) {
         EXPECT_EQ(layer->getOrigin(), fl::Vec2(-40, 680));
         EXPECT_EQ(layer->getScrollOffset(), fl::Vec2(0, 0));
         EXPECT_TRUE(layer->isUpdateScheduled());
+    }
+}
+
+TEST_F(MapLayerTest, AMapSmallerThanTheWindowStaysInItsCornerWhicheverWayThePlayerWalks) {
+    MapLayer* layer = enter(11, 7, 1);
+    struct Case {
+        fl::Vec2 player, speed;
+        WalkDirection direction;
+    } cases[] = {{{900, 320}, {4, 0}, WalkDirection::Right},
+                 {{480, 20}, {0, -4}, WalkDirection::Down},
+                 {{40, 320}, {-4, 0}, WalkDirection::Left},
+                 {{480, 620}, {0, 4}, WalkDirection::Up}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 10; ++i) layer->followPlayer(c.player, false, c.speed, c.direction);
+        EXPECT_EQ(layer->getPosition(), fl::Vec2(-40, 680)) << static_cast<int>(c.direction);
     }
 }
 
