@@ -4,6 +4,10 @@
 #include "GameEvents.h"
 #include "LevelFixture.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/View.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/SpriteFrame.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
@@ -189,6 +193,14 @@ TEST_F(GameSceneTest, InitialisationResetsTheCountersButKeepsTheShoes) {
 }
 
 TEST_F(GameSceneTest, TipMapShowsItsTipForThreeSecondsBeforePlay) {
+    // A 1280 x 800 window: the tip is scaled by the larger of 1280/960 and 800/640.
+    fl::Director::getInstance()->setView(fl::View::create("t", fl::Size(1280, 800)));
+    std::vector<uint8_t> pixels(16 * 16 * 4, 0);
+    fl::Texture* texture = fl::Texture::create(16, 16, pixels.data(), true);
+    fl::SpriteFrame* board = fl::SpriteFrame::create(texture, fl::Rect(0, 0, 16, 16));
+    fl::SpriteFrame* words = fl::SpriteFrame::create(texture, fl::Rect(0, 0, 8, 8));
+    fl::SpriteFrameCache::getInstance()->addSpriteFrame(board, "default.png");
+    fl::SpriteFrameCache::getInstance()->addSpriteFrame(words, "1101.png");
     select("cl", 1);
     GameScene::create()->run();
     int frame = 0;
@@ -197,6 +209,13 @@ TEST_F(GameSceneTest, TipMapShowsItsTipForThreeSecondsBeforePlay) {
         ++frame;
     }
     ASSERT_LT(frame, 600) << "the tip never showed";
+    fl::Node* tip = runningGameScene()->getChildByTag(GameScene::kTipTag);
+    EXPECT_EQ(tip->getPosition(), fl::Vec2(640, 400));
+    EXPECT_FLOAT_EQ(tip->getScale(), 1280.0f / 960);
+    // The board, and the level's own picture above it.
+    ASSERT_EQ(tip->getChildrenCount(), 2u);
+    EXPECT_TRUE(dynamic_cast<fl::Sprite*>(tip->getChildren()[0])->isFrameDisplayed(board));
+    EXPECT_TRUE(dynamic_cast<fl::Sprite*>(tip->getChildren()[1])->isFrameDisplayed(words));
     step(178);
     EXPECT_EQ(mapLayerOf(runningGameScene()), nullptr);
     step(4);
