@@ -297,6 +297,8 @@ void WelcomeScene::hideElement(fl::FiniteTimeAction* action, std::function<void(
             std::function<void()> then = lastOfTop ? callback : std::function<void()>();
             auto* menu = dynamic_cast<fl::Menu*>(element);
             std::vector<fl::Node*> items = menu ? menu->getChildren() : std::vector<fl::Node*>();
+            // A menu without items leaves like any other element, so it cannot stay behind
+            // (or, last in the top layer, hold the callback back for good).
             if (!menu || items.empty()) {
                 element->runAction(
                     fl::Sequence::create({action->clone(), fl::CallFunc::create([then](fl::Node* n) {

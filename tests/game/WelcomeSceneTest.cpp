@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "GameFixture.h"
 #include "PluginTransport.h"
 #include "components/PerfectMenu.h"
+#include "engine/actions/CompositeActions.h"
 #include "engine/actions/TransformActions.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -122,6 +126,14 @@ protected:
     void _hideStore(float d, std::function<void()> cb) override {
         hidden(Nav::Store, d);
         WelcomeScene::_hideStore(d, std::move(cb));
+    }
+    void _updateCoinInfo(fl::Ref* sender) override {
+        calls.emplace_back("update coin info");
+        WelcomeScene::_updateCoinInfo(sender);
+    }
+    void _buyCoin(fl::Ref* sender) override {
+        calls.emplace_back("buy coin");
+        WelcomeScene::_buyCoin(sender);
     }
 };
 
@@ -254,8 +266,15 @@ protected:
 };
 
 TEST_F(WelcomeSceneTest, LoadsItsAtlasesInOrderBehindTheLoadingScreen) {
+    size_t before = _audio->calls().size();
     WelcomeProbe* w = WelcomeProbe::create();
     ASSERT_NE(w, nullptr);
+    std::vector<std::string> setUp(_audio->calls().begin() + static_cast<std::ptrdiff_t>(before),
+                                   _audio->calls().end());
+    EXPECT_EQ(setUp, (std::vector<std::string>{"stopAllEffects", "preloadMusic music/bg/music_main_bg.mp3",
+                                               "preloadEffect music/soundEffect/ui_click.mp3",
+                                               "preloadEffect music/soundEffect/ui_item_in.mp3",
+                                               "preloadEffect music/soundEffect/ui_item_out.mp3"}));
     EXPECT_EQ(w->_navStatus, Nav::Welcome);
     EXPECT_TRUE(w->_navStack.empty());
     w->run();
@@ -371,6 +390,60 @@ TEST_F(WelcomeSceneTest, DecorationsFlyUpIntoTheirLayersAndThePlayButtonComesLas
         EXPECT_LE(sprites[k]->getPositionY(), d.target.y + 10 + 1e-3f) << d.frame;
         EXPECT_EQ(sprites[k]->getNumberOfRunningActions(), 1u) << d.frame << " floats for ever";
     }
+}
+
+// Each bob cycle starts with the same pause, drawn once when its action was
+// made; two actions made one after the other have their own pauses.
+TEST_F(WelcomeSceneTest, AFloatingActionKeepsThePauseItDrewForEveryCycle) {
+    WelcomeProbe* w = showTitle();
+    srand48(3);  // draws a pause of 0.3 s, then one of 0.6 s
+    fl::Node* bobs[] = {fl::Node::create(), fl::Node::create()};
+    for (fl::Node* n : bobs) {
+        w->addChild(n);
+        n->runAction(w->getFloatAction(0.5f));
+    }
+    // A cycle starts where a bob leaves y 0 after resting there; within a
+    // cycle it only touches 0 for one frame between its two bobs.
+    std::vector<int> starts[2];
+    int still[2] = {0, 0};
+    float highest[2] = {0, 0};
+    for (int f = 0; f < 60 * 8; ++f) {
+        step();
+        for (int k = 0; k < 2; ++k) {
+            float y = bobs[k]->getPositionY();
+            highest[k] = std::max(highest[k], y);
+            if (std::fabs(y) < 1e-3f) {
+                ++still[k];
+                continue;
+            }
+            if (still[k] > 1) starts[k].push_back(f);
+            still[k] = 0;
+        }
+    }
+    const float pauses[] = {0.3f, 0.6f};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_GE(starts[k].size(), 3u) << "bob " << k << " went through three cycles";
+        EXPECT_NEAR(starts[k][0], pauses[k] * 60, 1.5) << "bob " << k << ": the first pause";
+        for (size_t c = 1; c < starts[k].size(); ++c) {
+            EXPECT_NEAR(starts[k][c] - starts[k][c - 1], (pauses[k] + 4 * 0.5f) * 60, 1.5)
+                << "bob " << k << ", cycle " << c << ": the same pause, then four half-second moves";
+        }
+        EXPECT_NEAR(highest[k], 10, 1e-3) << "bob " << k;
+    }
+}
+
+TEST_F(WelcomeSceneTest, CoinEventsReachTheSceneOnlyWhileItRuns) {
+    WelcomeProbe* w = showTitle();
+    fl::RefPtr<WelcomeProbe> keep(w);
+    fl::NotificationCenter* nc = fl::NotificationCenter::getInstance();
+    nc->postNotification("update_player_coin");
+    nc->postNotification("buy_coin_success");
+    EXPECT_EQ(w->calls, (std::vector<std::string>{"update coin info", "buy coin"}));
+    fl::Director::getInstance()->replaceScene(fl::Scene::create());
+    step();
+    nc->postNotification("update_player_coin");
+    nc->postNotification("buy_coin_success");
+    EXPECT_EQ(w->calls.size(), 2u) << "a scene that has left hears nothing";
 }
 
 TEST_F(WelcomeSceneTest, TheBottomBarWaitsBelowTheScreenScaledToTheWidth) {
@@ -501,14 +574,15 @@ TEST_F(WelcomeSceneTest, LeavingWithTheShieldOnGivesInputBack) {
 }
 
 TEST_F(WelcomeSceneTest, HidingRunsTheCallbackAfterTheTopLayersLastElementOnly) {
-    enum class Top { AsBuilt, Empty, MenuOfThree };
+    enum class Top { AsBuilt, Empty, MenuOfThree, EmptyMenu };
     const struct {
         const char* what;
         Top top;
         int calls;
     } cases[] = {{"the title and the play button", Top::AsBuilt, 1},
                  {"an empty top layer", Top::Empty, 0},
-                 {"a menu of three items last", Top::MenuOfThree, 1}};
+                 {"a menu of three items last", Top::MenuOfThree, 1},
+                 {"a menu of no items last", Top::EmptyMenu, 1}};
     for (const auto& c : cases) {
         WelcomeProbe* w = showTitle();
         step(60);
@@ -524,6 +598,7 @@ TEST_F(WelcomeSceneTest, HidingRunsTheCallbackAfterTheTopLayersLastElementOnly) 
             }
             w->_topLayer->addChild(menu);
         }
+        if (c.top == Top::EmptyMenu) w->_topLayer->addChild(PerfectMenu::create());
         int called = 0;
         w->hideElement(fl::MoveBy::create(0.5f, fl::Vec2(0, -600)), [&called] { ++called; });
         step(28);
