@@ -176,7 +176,7 @@ void drawBackdrop(AssetSink& sink) {
     // and 0.49 s below.
     addFrame(sink, kAtlasBg, "cloud.png", 960, 230, [](cairo_t* cr, double, double) {
         Rng rng(3);
-        const double xs[] = {60, 135, 885, 815};
+        const double xs[] = {60, 125, 885, 815};
         const double ys[] = {80, 46, 88, 46};
         const double ss[] = {100, 50, 110, 56};
         for (int i = 0; i < 4; ++i) puffs(cr, xs[i], ys[i], ss[i], rng);
