@@ -578,11 +578,13 @@ TEST_F(WelcomeSceneTest, HidingRunsTheCallbackAfterTheTopLayersLastElementOnly) 
     const struct {
         const char* what;
         Top top;
+        bool given;  // a callback is handed over
         int calls;
-    } cases[] = {{"the title and the play button", Top::AsBuilt, 1},
-                 {"an empty top layer", Top::Empty, 0},
-                 {"a menu of three items last", Top::MenuOfThree, 1},
-                 {"a menu of no items last", Top::EmptyMenu, 1}};
+    } cases[] = {{"the title and the play button", Top::AsBuilt, true, 1},
+                 {"an empty top layer", Top::Empty, true, 0},
+                 {"a menu of three items last", Top::MenuOfThree, true, 1},
+                 {"a menu of no items last", Top::EmptyMenu, true, 1},
+                 {"no callback", Top::AsBuilt, false, 0}};
     for (const auto& c : cases) {
         WelcomeProbe* w = showTitle();
         step(60);
@@ -600,7 +602,9 @@ TEST_F(WelcomeSceneTest, HidingRunsTheCallbackAfterTheTopLayersLastElementOnly) 
         }
         if (c.top == Top::EmptyMenu) w->_topLayer->addChild(PerfectMenu::create());
         int called = 0;
-        w->hideElement(fl::MoveBy::create(0.5f, fl::Vec2(0, -600)), [&called] { ++called; });
+        std::function<void()> callback;
+        if (c.given) callback = [&called] { ++called; };
+        w->hideElement(fl::MoveBy::create(0.5f, fl::Vec2(0, -600)), callback);
         step(28);
         EXPECT_EQ(called, 0) << c.what << ": not before the flight ends";
         step(4);
@@ -648,6 +652,18 @@ TEST_F(WelcomeSceneTest, BackShowsThePreviousScreenAndKeepsOneEntryForIt) {
          {Nav::Roles, Nav::GameMode, Nav::Stages},
          15,
          15},
+        {"the store opened on the level select",
+         {Nav::Roles, Nav::GameMode, Nav::Stages, Nav::LevelSelect, Nav::Store},
+         {"hide Store 0.3", "show LevelSelect"},
+         {Nav::Roles, Nav::GameMode, Nav::Stages, Nav::LevelSelect},
+         15,
+         15},
+        {"a screen left above the store",
+         {Nav::Roles, Nav::Store, Nav::Stages},
+         {"hide Stages 0.5", "show Store"},
+         {Nav::Roles, Nav::Store},
+         15,
+         -105},
         {"stages after a role change",
          {Nav::Roles, Nav::GameMode, Nav::Roles, Nav::GameMode, Nav::Stages},
          {"hide Stages 0.5", "show GameMode"},
