@@ -96,17 +96,24 @@ std::vector<FrameRule> gameCommonFrames() {
     button(f, "shop_charge_btn", false, "lost screen");
     for (const char* n : {"exit", "restart", "next"}) button(f, n, false, "result screen");
     for (const char* n : {"gameover_win_bg.png", "gameover_win_story_info.png", "gameover_star1.png",
-                          "gameover_star2.png", "gameover_star3.png", "new_record.png", "unlock_md.png",
-                          "unlock_bc.png"})
+                          "gameover_star2.png", "gameover_star3.png", "new_record.png"})
         f.push_back(plain(n, "win screen"));
     return f;
 }
 
-std::vector<FrameRule> sceneFrames(const std::string& s2) {
-    return {plain(s2 + "_dibian_xia.png", "map border, lower piece"),
-            plain(s2 + "_dibian_shang.png", "map border, upper piece"),
-            plain(s2 + "_main_sign.png", "heads-up scene sign"),
-            plain("unlock_" + s2 + "_challenge.png", "battle unlocked picture")};
+std::vector<FrameRule> sceneFrames(const LevelInfo& info) {
+    const std::string& s2 = info.scene2;
+    std::vector<FrameRule> f = {plain(s2 + "_dibian_xia.png", "map border, lower piece"),
+                                plain(s2 + "_dibian_shang.png", "map border, upper piece"),
+                                plain(s2 + "_main_sign.png", "heads-up scene sign")};
+    // The win screen's unlock pictures. The first clear of level 8 names
+    // "unlock_%s_challenge.png" with the selected scene, which in battle mode
+    // is the battle scene's whole name ("unlock_cl_battle_challenge.png").
+    if (info.level == 8) f.push_back(plain("unlock_" + info.scene + "_challenge.png", "challenge unlocked picture"));
+    // Any other clear of a jungle or graveyard story level may open the next scene.
+    if (info.scene == "cl") f.push_back(plain("unlock_md.png", "graveyard unlocked picture"));
+    if (info.scene == "md") f.push_back(plain("unlock_bc.png", "glacier unlocked picture"));
+    return f;
 }
 
 std::vector<FrameRule> roleFrames(const std::string& r) {
@@ -135,6 +142,22 @@ std::vector<FrameRule> bossLevelFrames(const std::string& s2) {
                                 strip("md_MBJ-guzhua.png", 9, "boss claw skill, 9 frames")};
     for (int i = 1; i <= 9; ++i)
         f.push_back(strip("boss-zd0" + std::to_string(i) + ".png", 9, "boss bomb flame, 9 frames"));
+    return f;
+}
+
+std::string effect(const std::string& name) { return "music/soundEffect/" + name + ".mp3"; }
+
+// The sounds a level preloads and plays, with the selected role and scene.
+std::vector<std::string> levelSounds(const LevelInfo& info, const std::string& role) {
+    std::vector<std::string> f = {"music/bg/music_game_" + info.scene2 + ".mp3"};
+    if (info.boss) f.push_back("music/bg/music_game_boss.mp3");
+    for (const char* n : {"item_get_big_coin", "item_get_bombnum", "item_get_little_coin", "item_get_power",
+                          "item_get_shoe", "item_put_bomb", "item_use_hp", "monster_bombed_dead", "player_low_hp",
+                          "ingame_win", "ingame_fail", "item_bomb_explode", "play_enter_tongguandian",
+                          // Played without being preloaded: a tile breaking, a box sliding, the score count-up.
+                          "scene_item_bombed", "scene_move_box", "ingame_count_number"})
+        f.push_back(effect(n));
+    for (const char* n : {"attacked", "birth", "death", "random"}) f.push_back(effect("player_" + role + "_" + n));
     return f;
 }
 
@@ -252,7 +275,8 @@ std::vector<Screen> buildScreens(const GameContent& content) {
     front.atlases = welcomeAtlases();
     front.frames = frontEndFrames();
     front.pictures.push_back({"images/sun-hd.png", 0, 0, "front-end sun"});
-    front.files = {"font/font_04.fnt", "font/number03.fnt"};
+    front.files = {"font/font_04.fnt", "font/number03.fnt", "music/bg/music_main_bg.mp3", effect("ui_click"),
+                   effect("ui_item_in"), effect("ui_item_out")};
     screens.push_back(front);
 
     std::map<std::string, CellPicture> cells = cellPictures(content.catalogue);
@@ -266,7 +290,7 @@ std::vector<Screen> buildScreens(const GameContent& content) {
         std::vector<FrameRule> frames;
         std::set<std::string> seen;
         appendUnique(frames, seen, gameCommonFrames());
-        appendUnique(frames, seen, sceneFrames(info.scene2));
+        appendUnique(frames, seen, sceneFrames(info));
         appendUnique(frames, seen, everyLevelCells);
         std::vector<std::string> atlases = gameAtlases();
         if (info.showTip) {
@@ -316,6 +340,7 @@ std::vector<Screen> buildScreens(const GameContent& content) {
             appendUnique(s.frames, roleSeen, roleFrames(role));
             s.pictures = pictures;
             s.files = {"font/number01.fnt", "font/number02.fnt", "font/font_01.fnt", "font/font_02.fnt"};
+            for (const std::string& sound : levelSounds(info, role)) s.files.push_back(sound);
             screens.push_back(std::move(s));
         }
     }

@@ -69,7 +69,7 @@ struct Screen {
     std::vector<std::string> atlases;
     std::vector<FrameRule> frames;
     std::vector<PictureRule> pictures;
-    /// Other files it reads (bitmap fonts).
+    /// Other files it reads: bitmap fonts, music and sound effects.
     std::vector<std::string> files;
     /// Set for a game-scene screen: whose role sheets to hold against each other.
     std::string role;
