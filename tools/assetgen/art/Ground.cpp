@@ -379,13 +379,21 @@ Sheet tileSetPicture(const TileSet& t, int scale) {
 
 // ---- border pieces ------------------------------------------------------------
 
-// A piece of the wall round the map, 3 cells long. Its top edge is its inner
-// side for the lower piece and its outer side for the upper one, so the
-// lower piece shows more top and the upper one more of its front face.
+// A piece of the wall round the map, 3 cells long, drawn with its crown on
+// the edge that faces the play field. The lower piece lies along the bottom
+// edge unturned and, turned a quarter clockwise, along the left edge: its top
+// edge faces the field both times. The upper piece lies along the top edge
+// and, turned the same way, along the right edge, where its bottom edge faces
+// the field; so it is the lower piece upside down, and every edge of the map
+// shows the same wall from the field.
 void paintBorder(cairo_t* cr, Theme theme, bool upper) {
     const Palette& p = paletteOf(theme);
     const double w = 3 * kTile, h = kTile;
-    double faceTop = upper ? 30 : 44;
+    if (upper) {
+        cairo_translate(cr, 0, h);
+        cairo_scale(cr, 1, -1);
+    }
+    const double faceTop = 44;
     // Front face with stones or blocks, repeating every 40 pixels so the pieces join.
     cairo_rectangle(cr, 0, faceTop, w, h - faceTop);
     paintShape(cr, p.wall, flat(0));
