@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "engine/resources/ImageLoader.h"
 #include "engine/resources/SpriteSheetData.h"
 #include "engine/resources/TileMapData.h"
+#include "tools/assetgen/Content.h"
 #include "tools/assetgen/ScreenFrames.h"
 
 namespace assetgen {
@@ -386,7 +388,112 @@ TEST_F(GameArtTest, GridsHaveSomethingInEveryCellTheGameCuts) {
     }
 }
 
+// ---- drawings inside their frames -------------------------------------------
+
+// Edges of a cell that a clearly drawn pixel (alpha of at least half) touches;
+// the bottom edge is the ground things stand on and is not counted.
+std::string clippedEdges(const Frame& f) {
+    std::string out;
+    auto any = [&](int x0, int y0, int dx, int dy, int n) {
+        for (int i = 0; i < n; ++i)
+            if (f.alpha(x0 + i * dx, y0 + i * dy) >= 128) return true;
+        return false;
+    };
+    if (any(0, 0, 1, 0, f.rect.w)) out += " top";
+    if (any(0, 0, 0, 1, f.rect.h)) out += " left";
+    if (any(f.rect.w - 1, 0, 0, 1, f.rect.h)) out += " right";
+    return out;
+}
+
+TEST_F(GameArtTest, StandingThingsAndCharactersAreNotCutOffAtTheirFrameEdges) {
+    // A shape that runs into the edge of its frame shows a hard straight cut
+    // when the frame is drawn on the map. Every frame the game cuts from a
+    // catalogue picture, of everything that stands on a cell (not the ground,
+    // walls and conveyors, which fill their cells edge to edge, nor the fire
+    // wall, whose trail runs on into the next wall), and every role frame.
+    GameContent content;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(loadContent((sourceDir() / "assets").string(), &content, &errors));
+    std::vector<std::string> atlases = levelAtlases("smurf");
+    for (const std::string& s : sceneNames()) atlases.push_back(bossAtlas(s));
+    std::set<std::string> seen;
+    int cells = 0;
+    for (const levelcheck::MapCell& cell : content.catalogue.cells) {
+        if (cell.type == 12 || cell.type == 1 || cell.type == 8 || cell.type == 16) continue;
+        if (!seen.insert(cell.fileName).second) continue;
+        SCOPED_TRACE(cell.fileName);
+        std::optional<Frame> picture = atlases_.find(atlases, cell.fileName);
+        ASSERT_TRUE(picture);
+        // The puppet hangs from strings that run up out of its frame.
+        bool strings = cell.fileName.rfind("md_muou", 0) == 0;
+        for (const levelcheck::CellAnimation& a : cell.animations)
+            for (int i = 0; i < a.frameNum; ++i) {
+                Frame f{picture->image,
+                        {picture->rect.x + int(2 * a.offsetX) + i * 2 * a.width, picture->rect.y + int(2 * a.offsetY),
+                         2 * a.width, 2 * a.height}};
+                std::string edges = clippedEdges(f);
+                if (strings && edges.rfind(" top", 0) == 0) edges.erase(0, 4);
+                EXPECT_EQ(edges, "") << "animation " << a.id << " frame " << i;
+                ++cells;
+            }
+    }
+    EXPECT_GT(cells, 300);
+    for (const RoleRows& r : kRoles) {
+        SCOPED_TRACE(r.role);
+        std::vector<std::string> list = levelAtlases(r.role);
+        std::optional<Frame> entrance = atlases_.find(list, std::string(r.role) + "_chuchang.png");
+        std::optional<Frame> breathing = atlases_.find(list, std::string(r.role) + "_huxi.png");
+        std::optional<Frame> walking = atlases_.find(list, std::string(r.role) + ".png");
+        ASSERT_TRUE(entrance && breathing && walking);
+        int cw = entrance->rect.w / 2, ch = entrance->rect.h;
+        for (int i = 0; i < 2; ++i) EXPECT_EQ(clippedEdges(entrance->cell(i, 0, cw, ch)), "") << "entrance " << i;
+        for (int row = 0; row < 4; ++row)
+            for (int i = 0; i < r.breathingFrames; ++i)
+                EXPECT_EQ(clippedEdges(breathing->cell(i, row, cw, ch)), "") << "breathing " << row << ", " << i;
+        for (size_t row = 0; row < r.walkingRows.size(); ++row)
+            for (int i = 0; i < r.walkingRows[row]; ++i)
+                EXPECT_EQ(clippedEdges(walking->cell(i, int(row), cw, ch)), "") << "sheet row " << row << ", " << i;
+    }
+}
+
 // ---- ground ----------------------------------------------------------------
+
+TEST_F(GameArtTest, BorderPiecesShowTheFieldTheSameFaceOnEveryEdge) {
+    // The lower piece lies along the bottom edge and, turned a quarter,
+    // along the left; the upper along the top and the right. The field lies
+    // above the lower piece and below the upper one, so the upper piece must
+    // be the lower one upside down for all four edges to look alike.
+    for (const std::string& scene : sceneNames()) {
+        SCOPED_TRACE(scene);
+        std::optional<Frame> lower = atlases_.find(gameAtlases(), scene + "_dibian_xia.png");
+        std::optional<Frame> upper = atlases_.find(gameAtlases(), scene + "_dibian_shang.png");
+        ASSERT_TRUE(lower && upper);
+        ASSERT_EQ(lower->rect.w, 240);
+        ASSERT_EQ(lower->rect.h, 80);
+        ASSERT_EQ(upper->rect.w, lower->rect.w);
+        ASSERT_EQ(upper->rect.h, lower->rect.h);
+        int differ = 0, h = lower->rect.h;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < lower->rect.w; ++x) {
+                const uint8_t* p = &lower->image->pixels[(size_t(lower->rect.y + y) * size_t(lower->image->width) +
+                                                          size_t(lower->rect.x + x)) *
+                                                         4];
+                const uint8_t* q = &upper->image->pixels[(size_t(upper->rect.y + h - 1 - y) *
+                                                              size_t(upper->image->width) +
+                                                          size_t(upper->rect.x + x)) *
+                                                         4];
+                int d = 0;
+                for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(int(p[c]) - int(q[c])));
+                differ += d > 24;
+            }
+        EXPECT_LT(differ, lower->rect.w * h / 100);
+        // And the wall is really there: the piece is opaque across its whole length.
+        Box b = opaqueBox(*lower);
+        EXPECT_EQ(b.left, 0);
+        EXPECT_EQ(b.right, lower->rect.w - 1);
+    }
+}
+
 
 TEST_F(GameArtTest, BaseGroundsCoverTheirTwoByTwoTilesCompletely) {
     for (const std::string& scene : sceneNames()) {

@@ -295,6 +295,11 @@ void paintBossBomb(cairo_t* cr, int frame) {
     double glow = pulse(frame, 4);
     double r = 23, cx = 40, cy = 71 - r;
     drawGroundShadow(cr, cx, 74, r, 5, 0.35);
+    // A shade smaller than the cell about its foot, so the fuse's spark stays inside.
+    cairo_save(cr);
+    cairo_translate(cr, cx, 74);
+    cairo_scale(cr, 0.92, 0.92);
+    cairo_translate(cr, -cx, -74);
     for (int i = 0; i < 8; ++i) {
         double a = i * M_PI / 4 + M_PI / 8;
         double x = cx + std::cos(a) * r, y = cy + std::sin(a) * r;
@@ -315,6 +320,7 @@ void paintBossBomb(cairo_t* cr, int frame) {
     }
     for (int i = -1; i <= 1; ++i) drawLine(cr, cx + i * 3.5, cy + 10, cx + i * 3.5, cy + 15, 1.3, kInk);
     fuse(cr, cx, cy - r, frame % 2, rgb(0x5a5068));
+    cairo_restore(cr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace {
 
 const Rgb kInk = rgb(0x1e1a22);
 const Rgb kGold = rgb(0xffc83a);
+constexpr double kFit = 0.86;
 
 enum class View { Front, Back, Side };
 
@@ -66,8 +67,10 @@ void paintApe(cairo_t* cr, const Pose& p) {
     // Arms: swing while walking, up for the wind-up, pounding for the attack.
     for (int k = -1; k <= 1; k += 2) {
         if (side && k < 0) continue;
-        double ang = k * (0.25 + s * 0.2 * (side ? 1 : k)) - k * p.arms * 2.7;
-        double ax = cx + k * 38 - (side ? 26 : 0), ay = 78;
+        // Raised arms point up more than out, so the fists stay inside the frame.
+        double ang = k * (0.25 + s * 0.2 * (side ? 1 : k)) - k * p.arms * 3.0;
+        // Shoulders draw in as the arms go up, so the fists stay inside the frame.
+        double ax = cx + k * (38 - 14 * p.arms) - (side ? 26 : 0), ay = 78;
         cairo_save(cr);
         cairo_translate(cr, ax, ay);
         cairo_rotate(cr, ang);
@@ -124,7 +127,7 @@ void paintBoneKing(cairo_t* cr, const Pose& p) {
     for (int k = -1; k <= 1; k += 2)
         drawEllipse(cr, cx + k * 16 + (side ? s * 6 * k : 0), 148, 9, 5, bone, shaded(2));
     // Staff with a glowing gem, lifted for the attack.
-    double lift = p.arms * 30;
+    double lift = p.arms * 18;
     double sx = side ? cx + 40 : cx + 48;
     drawLine(cr, sx, 150 - lift, sx, 40 - lift, 7, rgb(0x3a2418));
     drawLine(cr, sx, 150 - lift, sx, 40 - lift, 4, rgb(0x8a5a34));
@@ -132,7 +135,7 @@ void paintBoneKing(cairo_t* cr, const Pose& p) {
     Rgb gem = mix(rgb(0x3a8a2a), glowC, 0.4 + 0.6 * p.glow);
     if (p.glow > 0) {
         cairo_save(cr);
-        cairo_pattern_t* g = cairo_pattern_create_radial(sx, gy, 2, sx, gy, 30 + 16 * p.glow);
+        cairo_pattern_t* g = cairo_pattern_create_radial(sx, gy, 2, sx, gy, 20 + 10 * p.glow);
         cairo_pattern_add_color_stop_rgba(g, 0, glowC.r, glowC.g, glowC.b, 0.8);
         cairo_pattern_add_color_stop_rgba(g, 1, glowC.r, glowC.g, glowC.b, 0);
         cairo_set_source(cr, g);
@@ -285,18 +288,25 @@ bool paintBoss(cairo_t* cr, const CellFrame& f) {
     cairo_save(cr);
     cairo_scale(cr, f.w / 160, f.h / 160);
     drawGroundShadow(cr, 80, 150, 56, 10, 0.35);
+    // The figures are drawn a little smaller than the frame, about their
+    // feet, so that crowns, raised arms and the bob stay inside it.
+    cairo_translate(cr, 80, 152);
+    cairo_scale(cr, kFit, kFit);
+    cairo_translate(cr, -80, -152);
     if (f.act == Act::Dead) {
-        // Topple and sink, fading on the last frames; dizzy stars above.
+        // Topple and sink, fading on the last frames; dizzy stars above. The
+        // body tips over its left foot and slides right as it goes, so
+        // neither the head nor the robe's hem leaves the frame.
         double k = p.fall;
         cairo_push_group(cr);
-        cairo_translate(cr, 80, 150);
-        cairo_rotate(cr, -k * 0.9);
+        cairo_translate(cr, 40 + k * 30, 150 - k * 8);
+        cairo_rotate(cr, -k * 0.6);
         cairo_scale(cr, 1, 1 - k * 0.25);
-        cairo_translate(cr, -80, -150);
+        cairo_translate(cr, -40, -150);
         painter(cr, p);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, f.frame == f.frames - 1 ? 0.55 : 1);
-        if (f.frame > 0) dizzyStars(cr, 60, 50 + k * 30, k);
+        if (f.frame > 0) dizzyStars(cr, 60, 48 + k * 14, k);
     } else {
         if (f.dir == Dir::Left && f.act == Act::Walk) {
             cairo_translate(cr, 160, 0);

@@ -78,16 +78,17 @@ void shatter(cairo_t* cr, const CellFrame& f, const std::function<void(cairo_t*)
         cairo_pattern_destroy(shape);
         return;
     }
-    drawPuff(cr, cx, cy + 8, w * (0.25 + 0.35 * t), dust, 0.85 * (1.15 - t), 17 + f.frame);
+    // Dust and pieces spread but shrink as they go, so they stay inside the cell.
+    drawPuff(cr, cx, cy + 8, w * (0.2 + 0.15 * t), dust, 0.85 * (1.15 - t), 17 + f.frame);
     double alpha = f.frame == f.frames - 1 ? 0.35 : 1;
     for (int q = 0; q < 4; ++q) {
         double sx = (q % 2) ? 1 : -1, sy = (q / 2) ? 1 : -1;
-        double d = t * w * 0.3;
+        double d = t * w * 0.12;
         cairo_save(cr);
-        cairo_translate(cr, sx * d, sy * d * 0.8 - t * 6);
+        cairo_translate(cr, sx * d, sy * d * 0.6 - t * 4);
         cairo_translate(cr, cx, cy);
-        cairo_rotate(cr, sx * t * 0.7);
-        cairo_scale(cr, 1 - t * 0.35, 1 - t * 0.35);
+        cairo_rotate(cr, sx * t * 0.35);
+        cairo_scale(cr, 1 - t * 0.5, 1 - t * 0.5);
         cairo_translate(cr, -cx, -cy);
         cairo_rectangle(cr, sx < 0 ? 0 : cx, sy < 0 ? 0 : cy, sx < 0 ? cx : w - cx, sy < 0 ? cy : h - cy);
         cairo_clip(cr);
@@ -246,8 +247,8 @@ void paintPillar(cairo_t* cr, const CellFrame& f) {
             Rgb leaf = rgb(0x3a9a36);
             drawCircle(cr, 20, 34, 16, darker(leaf, 0.1), shaded(3));
             drawCircle(cr, 60, 34, 16, darker(leaf, 0.1), shaded(3));
-            drawCircle(cr, 40, 24, 22, leaf, shaded(3));
-            drawCircle(cr, 30, 22, 3.5, rgb(0xff5a3c), outlined(rgb(0x6a1a10), 1.5, false, false));
+            drawCircle(cr, 40, 26, 22, leaf, shaded(3));
+            drawCircle(cr, 30, 24, 3.5, rgb(0xff5a3c), outlined(rgb(0x6a1a10), 1.5, false, false));
             drawCircle(cr, 52, 32, 3.5, rgb(0xff5a3c), outlined(rgb(0x6a1a10), 1.5, false, false));
             cairo_restore(cr);
             break;
@@ -437,21 +438,29 @@ void paintDoor(cairo_t* cr, const CellFrame& f) {
     Rgb frameC = f.theme == Theme::Jungle      ? rgb(0x9a8a6a)
                  : f.theme == Theme::Graveyard ? rgb(0x6a6678)
                                                : rgb(0x9fd8ee);
-    // Arch.
-    cairo_new_path(cr);
-    cairo_move_to(cr, 4, h - 4);
-    cairo_line_to(cr, 4, 34);
-    cairo_arc(cr, w / 2, 34, w / 2 - 4, M_PI, 2 * M_PI);
-    cairo_line_to(cr, w - 4, h - 4);
-    cairo_close_path(cr);
+    // Arch, a little flattened so that its crown and outline stay inside the cell.
+    auto archPath = [&](double inset, double shoulder, double rise, double bottom) {
+        cairo_new_path(cr);
+        cairo_move_to(cr, inset, bottom);
+        cairo_line_to(cr, inset, shoulder);
+        cairo_save(cr);
+        cairo_translate(cr, w / 2, shoulder);
+        cairo_scale(cr, 1, rise / (w / 2 - inset));
+        cairo_arc(cr, 0, 0, w / 2 - inset, M_PI, 2 * M_PI);
+        cairo_restore(cr);
+        cairo_line_to(cr, w - inset, bottom);
+        cairo_close_path(cr);
+    };
+    const double shoulder = 38, rise = 33;
+    // Height of the arch's outer edge above x.
+    auto archTop = [&](double x) {
+        double u = (x - w / 2) / (w / 2 - 4);
+        return shoulder - rise * std::sqrt(std::max(0.0, 1 - u * u));
+    };
+    archPath(4, shoulder, rise, h - 4);
     paintShape(cr, frameC, shaded(3));
     // Opening.
-    cairo_new_path(cr);
-    cairo_move_to(cr, 16, h - 6);
-    cairo_line_to(cr, 16, 36);
-    cairo_arc(cr, w / 2, 36, w / 2 - 16, M_PI, 2 * M_PI);
-    cairo_line_to(cr, w - 16, h - 6);
-    cairo_close_path(cr);
+    archPath(16, shoulder + 2, 22, h - 6);
     cairo_path_t* hole = cairo_copy_path(cr);
     if (!open) {
         Rgb panel = f.theme == Theme::Glacier     ? rgb(0x6fb6d6)
@@ -516,17 +525,19 @@ void paintDoor(cairo_t* cr, const CellFrame& f) {
     if (f.theme == Theme::Jungle) {
         for (int i = 0; i < 5; ++i) {
             double a = M_PI + i * M_PI / 4;
-            drawEllipse(cr, w / 2 + std::cos(a) * 32, 34 + std::sin(a) * 30, 6, 4, p.leaf,
+            drawEllipse(cr, w / 2 + std::cos(a) * 32, shoulder + std::sin(a) * 28, 6, 4, p.leaf,
                         outlined(darker(p.leaf, 0.6), 1.5, false, false));
         }
     } else if (f.theme == Theme::Glacier) {
-        for (int i = 0; i < 4; ++i)
-            drawPolygon(cr, {{10.0 + i * 18, 10}, {16.0 + i * 18, 10}, {13.0 + i * 18, 20}}, {1, 1, 1},
-                        flat(0));
+        // Icicles hang from the arch's rim.
+        for (int i = 0; i < 4; ++i) {
+            double x = 13.0 + i * 18, y = archTop(x) + 4;
+            drawPolygon(cr, {{x - 3, y}, {x + 3, y}, {x, y + 10}}, {1, 1, 1}, flat(0));
+        }
     } else {
-        drawCircle(cr, w / 2, 8, 6, rgb(0xe9e2cf), outlined(kInk, 2, false, false));
-        drawCircle(cr, w / 2 - 2, 7, 1.5, kInk, flat(0));
-        drawCircle(cr, w / 2 + 2, 7, 1.5, kInk, flat(0));
+        drawCircle(cr, w / 2, 11, 6, rgb(0xe9e2cf), outlined(kInk, 2, false, false));
+        drawCircle(cr, w / 2 - 2, 10, 1.5, kInk, flat(0));
+        drawCircle(cr, w / 2 + 2, 10, 1.5, kInk, flat(0));
     }
 }
 
@@ -558,7 +569,7 @@ void paintBuilding(cairo_t* cr, const CellFrame& f) {
             drawLine(cr, w / 2 + 40, 80, w / 2 + 40, h - 8, 3, p.woodDark);
             for (int k = 0; k < 3; ++k) {
                 double tt = std::fmod(t + k / 3.0, 1.0);
-                drawCircle(cr, w - 70 + tt * 10, 24 - tt * 20, 4 + tt * 6, rgb(0xeeeeee),
+                drawCircle(cr, w - 70 + tt * 10, 30 - tt * 18, 3 + tt * 5, rgb(0xeeeeee),
                            outlined(rgb(0x8a8a8a), 1.5, false, false));
             }
             break;

@@ -47,8 +47,9 @@ void paintFireBurst(cairo_t* cr, int frame, int frames) {
     drawFlameTongue(cr, 40, 72, 34 * grow + 8, h, phase, outer, mid, core);
     if (t > 0.55) {
         double k = (t - 0.55) / 0.45;
-        drawPuff(cr, 34, 28 - k * 14, 10 + 8 * k, rgb(0x6a6470), 0.55 * k, 7 + uint32_t(frame));
-        drawPuff(cr, 50, 22 - k * 12, 8 + 8 * k, rgb(0x807a86), 0.45 * k, 11 + uint32_t(frame));
+        // Smoke rises but stays inside the cell.
+        drawPuff(cr, 34, 32 - k * 10, 10 + 6 * k, rgb(0x6a6470), 0.55 * k, 7 + uint32_t(frame));
+        drawPuff(cr, 50, 28 - k * 8, 8 + 6 * k, rgb(0x807a86), 0.45 * k, 11 + uint32_t(frame));
     }
     Lcg lcg(uint32_t(90 + frame));
     for (int i = 0; i < 4; ++i) {

@@ -23,8 +23,9 @@ Beat beatOf(int row, int frame) {
     Beat b;
     b.frame = frame;
     if (row == 0) {
-        static const double scales[4] = {0.3, 0.85, 1.18, 1.0};
-        static const double lifts[4] = {0, 10, 6, 0};
+        // A small overshoot: fuses, wings and rays stay inside the cell.
+        static const double scales[4] = {0.3, 0.85, 1.05, 1.0};
+        static const double lifts[4] = {0, 6, 3, 0};
         b.scale = scales[frame];
         b.lift = lifts[frame];
         b.burst = frame / 3.0;
@@ -127,6 +128,8 @@ void paintShoe(cairo_t* cr, const Beat& b) {
     burstRays(cr, b, 40, 46);
     double flap = b.idle ? std::sin(b.frame * M_PI / 2) : 0.5;
     place(cr, b, 46, [&](cairo_t* c) {
+        // The wing and speed lines trail to the left: shift the shoe right to keep them in.
+        cairo_translate(c, 4, 0);
         if (b.idle)
             for (int i = 0; i < 3; ++i)
                 drawLine(c, -30 - i * 2 + b.frame, -6 + i * 7, -20 + b.frame, -6 + i * 7, 3, rgb(0xffffff),
@@ -249,15 +252,15 @@ void paintFireball(cairo_t* cr, Dir d, int frame) {
     aim(cr, d);
     double w = std::sin(frame * M_PI / 2) * 4;
     // A flickering tail streams back from the ball.
-    fireTail(cr, 36, 12, w);
+    fireTail(cr, 32, 12, w);
     paintShape(cr, rgb(0xf0481a), outlined(rgb(0x7a1a04), 2.5, false, false));
-    fireTail(cr, 26, 8, -w * 0.6);
+    fireTail(cr, 23, 8, -w * 0.6);
     paintShape(cr, rgb(0xffae2a), flat(0));
     drawCircle(cr, 4, 0, 13, rgb(0xff6a1a), outlined(rgb(0x7a1a04), 2.5, false, false));
     drawCircle(cr, 5, 0, 9, rgb(0xffb02a), flat(0));
     drawCircle(cr, 6, -1, 5, rgb(0xfff4b0), flat(0));
     for (int i = 0; i < 2; ++i)
-        drawCircle(cr, -20 - i * 12 - frame * 2, (i ? 8 : -9) + w * 0.5, 2.2, rgb(0xffd84a), flat(0));
+        drawCircle(cr, -18 - i * 10 - frame * 2, (i ? 8 : -9) + w * 0.5, 2.2, rgb(0xffd84a), flat(0));
     cairo_restore(cr);
 }
 

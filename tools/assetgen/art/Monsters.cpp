@@ -96,7 +96,8 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
     double bob = std::fabs(std::sin(phase * 2 * M_PI)) * 3;
     bool blink = frame == 3;
     bool floats = l.kind == Kind::Ghost || l.kind == Kind::Fish;
-    double lift = floats ? 6 + std::sin(phase * 2 * M_PI) * 3 : 0;
+    // Floaters hover, low enough that the top of the bob stays in the frame.
+    double lift = floats ? 3 + std::sin(phase * 2 * M_PI) * 2 : 0;
     drawGroundShadow(cr, cx, 74, floats ? 18 : 24, 5, floats ? 0.2 : 0.3);
     cairo_save(cr);
     cairo_translate(cr, 0, -bob - lift);
@@ -257,7 +258,7 @@ void paintCritter(cairo_t* cr, const Look& l, View v, double phase, int frame) {
                 cairo_arc(cr, cx, 24, 16, M_PI, 2 * M_PI);
                 cairo_close_path(cr);
                 paintShape(cr, l.second, shaded(3));
-                drawPolygon(cr, {{cx - 3, 8}, {cx, -2}, {cx + 3, 8}}, l.accent,
+                drawPolygon(cr, {{cx - 3, 12}, {cx, 6}, {cx + 3, 12}}, l.accent,
                             outlined(kInk, 1.5, false, false));
             }
             break;

@@ -374,7 +374,8 @@ void paintZombie(cairo_t* cr, const Pose& p) {
     double roll = 0;
     if (a > 0) {
         double t = std::min(1.0, a * 1.25);
-        h = {h.x + t * 22, h.y + (1 - std::cos(t * M_PI)) / 2 * (-h.y - 16) - std::sin(t * M_PI) * 14};
+        // Not so far that the head with its hair leaves the cell.
+        h = {h.x + t * 14, h.y + (1 - std::cos(t * M_PI)) / 2 * (-h.y - 16) - std::sin(t * M_PI) * 14};
         roll = t * 2.2;
     }
     cairo_save(cr);

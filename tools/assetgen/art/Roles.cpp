@@ -144,8 +144,11 @@ void paintShot(cairo_t* cr, const std::string& role, const RoleSize& size, const
         cairo_save(cr);
         // Lying, the figure is a little smaller so that it fits the cell across.
         double fit = scale * (1 - 0.14 * s.lie);
-        double px = cx + s.lie * kFigureHeight * fit * 0.47;
-        double py = ground - s.jump - s.lie * 15 * fit;
+        // Half way down the head swings widest, so the body leans a little further in.
+        double px = cx + s.lie * kFigureHeight * fit * 0.47 + std::sin(s.lie * M_PI) * 6;
+        // Lying, it rests its back on the ground line, so horns and caps
+        // that stick out sideways stay above the cell's bottom edge.
+        double py = ground - s.jump - s.lie * 22 * fit;
         cairo_translate(cr, px, py);
         cairo_rotate(cr, -M_PI / 2 * s.lie + s.tilt);
         cairo_scale(cr, fit * (1 + s.squash * 0.6), fit * (1 - s.squash));
@@ -171,18 +174,22 @@ void paintShot(cairo_t* cr, const std::string& role, const RoleSize& size, const
             double a = s.sparkle * M_PI + i * 2 * M_PI / 5;
             double r = (24 + 10 * s.sparkle) * scale;
             double sr = (i + int(s.sparkle * 2)) % 2 ? 5 : 7.5;
-            drawSparkle(cr, cx + std::cos(a) * r * 1.2, ground - 40 * scale + std::sin(a) * r, sr,
+            drawSparkle(cr, cx + std::cos(a) * r * 1.05, ground - 40 * scale + std::sin(a) * r, sr,
                         i % 2 ? rgb(0xfff3a0) : rgb(0xffffff));
         }
     }
     if (s.soul >= 0) {
         double t = s.soul;
-        drawSoul(cr, cx - 8 + std::sin(t * 5) * 3, ground - 26 * scale - t * (h - 30 * scale - 16),
-                 10 * scale + 2, roleColour(role), std::min(1.0, t * 4) * (1 - std::max(0.0, t - 0.6) / 0.4));
+        // It rises until its halo touches the cell's top, fading as it goes.
+        double r = 10 * scale + 2, top = 1.8 * r + 2;
+        drawSoul(cr, cx - 8 + std::sin(t * 5) * 3, ground - 26 * scale - t * (ground - 26 * scale - top), r,
+                 roleColour(role), std::min(1.0, t * 4) * (1 - std::max(0.0, t - 0.6) / 0.4));
     }
     if (s.bat >= 0) {
         double t = s.bat;
-        drawBat(cr, cx + t * 14, ground - 36 * scale - t * (h - 36 * scale - 4), 9 * scale, t * 3);
+        // It flies up and off, its wings still inside the cell on its last frame.
+        double top = 12 * scale + 2;
+        drawBat(cr, cx + t * 14, ground - 36 * scale - t * (ground - 36 * scale - top), 9 * scale, t * 3);
     }
 }
 
@@ -230,8 +237,9 @@ Shot entranceShot(int frame) {
         s.pose.arms = 0.25;
         s.sparkle = 0;
     } else {
-        s.jump = 7;
-        s.squash = -0.06;
+        // A small hop: the tallest caps and helmets still clear the cell's top.
+        s.jump = 4;
+        s.squash = -0.03;
         s.pose.arms = 1;
         s.pose.wave = 0.5;
         s.pose.mouthOpen = true;

@@ -316,7 +316,7 @@ void paintPeaBody(cairo_t* cr, const CellFrame& f, double recoil, double puff) {
     bool back = f.dir == Dir::Up;
     if (!back) drawMuzzle(cr, cx, cy, f.dir, r + 8, 8, green);
     drawCircle(cr, cx, cy, r, green, shaded(3));
-    if (back) drawMuzzle(cr, cx, cy - r * 0.3, f.dir, r + 4, 8, green);
+    if (back) drawMuzzle(cr, cx, cy - r * 0.3, f.dir, r - 2, 8, green);
     // A leaf on top and eyes looking along the aim.
     drawEllipse(cr, cx - 4, cy - r - 2, 8, 4, rgb(0x3f9e3a), outlined(rgb(0x143a10), 2, false, false));
     if (!back) {
@@ -374,8 +374,9 @@ void paintSnowmanBody(cairo_t* cr, const CellFrame& f, double arm, double melt) 
     for (int b = 0; b < 2; ++b) drawCircle(cr, w / 2, h - 32 + b * 10, 2.2, kInk, flat(0));
     // Stick arm with a snowball.
     double a = -0.4 - arm * 1.6;
-    double ax = w / 2 + 16, ay = h - 34;
-    double hx = ax + std::cos(a) * 22, hy = ay + std::sin(a) * 22;
+    // Short enough that the snowball in the hand stays inside the cell.
+    double ax = w / 2 + 12, ay = h - 34;
+    double hx = ax + std::cos(a) * 17, hy = ay + std::sin(a) * 17;
     drawLine(cr, ax, ay, hx, hy, 3.5, rgb(0x6a4020));
     if (arm < 0.95) drawCircle(cr, hx, hy - 4, 7, rgb(0xf4fbff), outlined(rgb(0x4f8fb0), 2));
     drawLine(cr, w / 2 - 16, h - 34, w / 2 - 30, h - 44, 3.5, rgb(0x6a4020));
@@ -429,8 +430,10 @@ void paintLauncher(cairo_t* cr, const CellFrame& f) {
 
 // ---- worm (42, md_chongzi.png) --------------------------------------------
 
-void drawWormBody(cairo_t* cr, double hx, double hy, Point dir, int segments, double wave, Rgb c) {
+void drawWormBody(cairo_t* cr, double hx, double hy, Point dir, int segments, double wave, Rgb c,
+                  bool faceUp = false) {
     // Segments trail behind the head, opposite to the direction of travel.
+    // Rising out of its hole the worm goes up but shows its face.
     std::vector<Point> pts;
     for (int i = segments - 1; i >= 0; --i) {
         double d = i * 11;
@@ -445,7 +448,8 @@ void drawWormBody(cairo_t* cr, double hx, double hy, Point dir, int segments, do
                    shaded(2.5));
     }
     Point h = pts.back();
-    if (dir.y < 0) return;  // seen from behind
+    if (dir.y < 0 && !faceUp) return;  // seen from behind
+    if (faceUp) dir = {0, 0};
     drawEyes(cr, h.x + dir.x * 3, h.y - 3, dir.x == 0 ? 9 : 0, 3.5, dir.x, dir.y, false);
     drawLine(cr, h.x - 4 + dir.x * 6, h.y - 10, h.x - 8 + dir.x * 6, h.y - 18, 2, darker(c, 0.6));
     drawLine(cr, h.x + 4 + dir.x * 6, h.y - 10, h.x + 8 + dir.x * 6, h.y - 18, 2, darker(c, 0.6));
@@ -462,8 +466,9 @@ void paintWorm(cairo_t* cr, const CellFrame& f) {
         cairo_save(cr);
         cairo_rectangle(cr, 0, 0, w, h - 17);
         cairo_clip(cr);
+        // Head first out of the hole, the body following it up from below.
         double up = k * 40;
-        drawWormBody(cr, w / 2, h - 16 - up, {0, 1}, 1 + int(k * 3), t * 6, c);
+        drawWormBody(cr, w / 2, h - 16 - up, {0, -1}, 1 + int(k * 3), t * 6, c, true);
         cairo_restore(cr);
         drawPuff(cr, w / 2, h - 16, 10, rgb(0x8a7060), 0.5 * (1 - k) + 0.2, 3 + uint32_t(f.frame));
         return;
@@ -500,7 +505,7 @@ void paintFireWall(cairo_t* cr, const CellFrame& f) {
     cairo_restore(cr);
     // The front: several tall tongues.
     for (int i = 0; i < 4; ++i) {
-        double x = right + 10 + i * 19;
+        double x = right + 12 + i * 17;
         double ht = 52 + 16 * std::fabs(std::sin((t + i * 0.27) * 2 * M_PI));
         drawFlameTongue(cr, x, h - 4, 26, ht, t + i * 0.21, rgb(0xff5a1a), rgb(0xffa030), rgb(0xfff2a0));
     }

@@ -618,7 +618,7 @@ void bossPortrait(cairo_t* cr, const std::string& scene, double cx, double cy, d
         setColor(cr, hex(0x2a1742));
         cairo_fill(cr);
     } else if (p == "bc") {
-        // Octopus.
+        // The glacier's giant octopus: teal with pale spots, as on the map.
         for (int i = 0; i < 5; ++i) {
             double x = cx - r * 0.9 + i * r * 0.45;
             cairo_move_to(cr, x - r * 0.16, hy + r * 0.3);
@@ -627,10 +627,15 @@ void bossPortrait(cairo_t* cr, const std::string& scene, double cx, double cy, d
             cairo_curve_to(cr, x + r * 0.45, hy + r * 0.8, x + r * 0.2, hy + r * 0.5, x + r * 0.16,
                            hy + r * 0.3);
             cairo_close_path(cr);
-            fillStroke(cr, hex(0xe86aa8), ink, lw * 0.8);
+            fillStroke(cr, hex(0x3aa8b8), ink, lw * 0.8);
         }
         ellipsePath(cr, cx, hy - r * 0.2, r, r * 0.85);
-        fillGradientStroke(cr, hex(0xff9ccc), hex(0xd8508e), hy - r, hy + r * 0.6, ink, lw);
+        fillGradientStroke(cr, hex(0x6ccfdc), hex(0x2a8c9c), hy - r, hy + r * 0.6, ink, lw);
+        for (int i = 0; i < 3; ++i) {
+            circlePath(cr, cx - r * 0.5 + i * r * 0.5, hy - r * 0.72 + (i % 2) * r * 0.08, r * 0.1);
+            setColor(cr, hex(0xb8f0f4));
+            cairo_fill(cr);
+        }
         eye(cr, cx - r * 0.35, hy - r * 0.05, r * 0.24, hex(0xffffff), hex(0x123b5e), lw * 0.8);
         eye(cr, cx + r * 0.35, hy - r * 0.05, r * 0.24, hex(0xffffff), hex(0x123b5e), lw * 0.8);
         for (int k = -1; k <= 1; k += 2)
@@ -665,9 +670,10 @@ void bossPortrait(cairo_t* cr, const std::string& scene, double cx, double cy, d
     cairo_line_to(cr, cx + r * 0.55, top - r * 0.4);
     cairo_line_to(cr, cx + r * 0.5, top + r * 0.12);
     cairo_close_path(cr);
-    fillStroke(cr, gold(), ink, lw);
+    // The octopus wears a crown of ice.
+    fillStroke(cr, p == "bc" ? hex(0xe6f7fd) : gold(), ink, lw);
     circlePath(cr, cx, top - r * 0.05, r * 0.08);
-    setColor(cr, hex(0xe8334a));
+    setColor(cr, p == "bc" ? hex(0x3aa8e8) : hex(0xe8334a));
     cairo_fill(cr);
 }
 
