@@ -275,8 +275,9 @@ std::vector<Screen> buildScreens(const GameContent& content) {
     front.atlases = welcomeAtlases();
     front.frames = frontEndFrames();
     front.pictures.push_back({"images/sun-hd.png", 0, 0, "front-end sun"});
-    front.files = {"font/font_04.fnt", "font/number03.fnt", "music/bg/music_main_bg.mp3", effect("ui_click"),
-                   effect("ui_item_in"), effect("ui_item_out")};
+    // The toast font is the desktop's, for the store's and the loss panel's messages.
+    front.files = {"font/font_04.fnt", "font/number03.fnt", "font/toast.fnt", "music/bg/music_main_bg.mp3",
+                   effect("ui_click"), effect("ui_item_in"), effect("ui_item_out")};
     screens.push_back(front);
 
     std::map<std::string, CellPicture> cells = cellPictures(content.catalogue);
@@ -339,7 +340,8 @@ std::vector<Screen> buildScreens(const GameContent& content) {
             std::set<std::string> roleSeen = seen;
             appendUnique(s.frames, roleSeen, roleFrames(role));
             s.pictures = pictures;
-            s.files = {"font/number01.fnt", "font/number02.fnt", "font/font_01.fnt", "font/font_02.fnt"};
+            s.files = {"font/number01.fnt", "font/number02.fnt", "font/font_01.fnt", "font/font_02.fnt",
+                       "font/toast.fnt"};
             for (const std::string& sound : levelSounds(info, role)) s.files.push_back(sound);
             screens.push_back(std::move(s));
         }
