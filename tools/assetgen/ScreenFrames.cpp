@@ -17,7 +17,9 @@ constexpr const char* kApeKingDeath = "cl_MB_yuanren_siwang.png";
 constexpr const char* kSkullKing = "md_MB_kulouwang.png";
 constexpr int kMonsterType = 100;
 
-FrameRule plain(const std::string& frame, const std::string& use) { return {frame, 1, 1, 0, 0, use}; }
+FrameRule plain(const std::string& frame, const std::string& use) {
+    return {frame, 1, 1, 0, 0, use};
+}
 FrameRule strip(const std::string& frame, int columns, const std::string& use) {
     return {frame, columns, 1, 0, 0, use};
 }
@@ -37,11 +39,12 @@ std::vector<FrameRule> frontEndFrames() {
     std::vector<FrameRule> f;
     for (const char* n : {"bg.png", "bg0.png", "bg1.png", "bg2.png", "cloud.png"})
         f.push_back(plain(n, "front-end background"));
-    for (const char* n : {"lajitong.png", "munaiyi.png", "pinglianren.png", "pig.png", "bianfu.png", "zhizhu.png",
-                          "deng.png", "title.png"})
+    for (const char* n : {"lajitong.png", "munaiyi.png", "pinglianren.png", "pig.png", "bianfu.png",
+                          "zhizhu.png", "deng.png", "title.png"})
         f.push_back(plain(n, "title screen decoration"));
     button(f, "play_btn", false, "play button");
-    for (int i = 1; i <= 4; ++i) f.push_back(plain("explode" + std::to_string(i) + ".png", "play button burst"));
+    for (int i = 1; i <= 4; ++i)
+        f.push_back(plain("explode" + std::to_string(i) + ".png", "play button burst"));
     button(f, "back", true, "back button");
     button(f, "store_btn", false, "store button");
     for (const std::string& role : roleNames()) {
@@ -60,7 +63,8 @@ std::vector<FrameRule> frontEndFrames() {
         for (const char* stage : {"_stage1", "_stage2"}) {
             button(f, s + stage, true, "level button");
             for (int stars = 0; stars <= 3; ++stars)
-                f.push_back(plain(s + stage + "_star" + std::to_string(stars) + ".png", "level button stars"));
+                f.push_back(
+                    plain(s + stage + "_star" + std::to_string(stars) + ".png", "level button stars"));
         }
     }
     button(f, "shop_item_hp", false, "store item");
@@ -77,7 +81,8 @@ std::vector<FrameRule> gameCommonFrames() {
     for (const char* n : {"penhuokou_zidan.png", "wandoujia_zidan.png"})
         f.push_back(grid(n, 4, 4, "bullet, 4 x 4 frames"));
     f.push_back(plain("cl_shui13.png", "building blocker"));
-    for (const char* n : {"Direction.png", "Direction_Inner.png", "up.png", "left.png", "right.png", "down.png"})
+    for (const char* n :
+         {"Direction.png", "Direction_Inner.png", "up.png", "left.png", "right.png", "down.png"})
         f.push_back(plain(n, "direction pad"));
     f.push_back(plain("bomb_up.png", "bomb button"));
     f.push_back(plain("bomb_down.png", "bomb button"));
@@ -109,7 +114,8 @@ std::vector<FrameRule> sceneFrames(const LevelInfo& info) {
     // The win screen's unlock pictures. The first clear of level 8 names
     // "unlock_%s_challenge.png" with the selected scene, which in battle mode
     // is the battle scene's whole name ("unlock_cl_battle_challenge.png").
-    if (info.level == 8) f.push_back(plain("unlock_" + info.scene + "_challenge.png", "challenge unlocked picture"));
+    if (info.level == 8)
+        f.push_back(plain("unlock_" + info.scene + "_challenge.png", "challenge unlocked picture"));
     // Any other clear of a jungle or graveyard story level may open the next scene.
     if (info.scene == "cl") f.push_back(plain("unlock_md.png", "graveyard unlocked picture"));
     if (info.scene == "md") f.push_back(plain("unlock_bc.png", "glacier unlocked picture"));
@@ -136,7 +142,8 @@ std::vector<FrameRule> roleFrames(const std::string& r) {
 
 std::vector<FrameRule> bossLevelFrames(const std::string& s2) {
     std::vector<FrameRule> f = {strip("boss-zd.png", 4, "boss bomb fuse, 4 frames"),
-                                plain("boss_hp_bg.png", "boss health bar"), plain("boss_hp.png", "boss health bar"),
+                                plain("boss_hp_bg.png", "boss health bar"),
+                                plain("boss_hp.png", "boss health bar"),
                                 plain(s2 + "_boss_icon.png", "boss health icon"),
                                 strip("cl_MBJ_huo.png", 7, "boss fire skill, 7 frames"),
                                 strip("md_MBJ-guzhua.png", 9, "boss claw skill, 9 frames")};
@@ -145,19 +152,23 @@ std::vector<FrameRule> bossLevelFrames(const std::string& s2) {
     return f;
 }
 
-std::string effect(const std::string& name) { return "music/soundEffect/" + name + ".mp3"; }
+std::string effect(const std::string& name) {
+    return "music/soundEffect/" + name + ".mp3";
+}
 
 // The sounds a level preloads and plays, with the selected role and scene.
 std::vector<std::string> levelSounds(const LevelInfo& info, const std::string& role) {
     std::vector<std::string> f = {"music/bg/music_game_" + info.scene2 + ".mp3"};
     if (info.boss) f.push_back("music/bg/music_game_boss.mp3");
-    for (const char* n : {"item_get_big_coin", "item_get_bombnum", "item_get_little_coin", "item_get_power",
-                          "item_get_shoe", "item_put_bomb", "item_use_hp", "monster_bombed_dead", "player_low_hp",
-                          "ingame_win", "ingame_fail", "item_bomb_explode", "play_enter_tongguandian",
-                          // Played without being preloaded: a tile breaking, a box sliding, the score count-up.
-                          "scene_item_bombed", "scene_move_box", "ingame_count_number"})
+    for (const char* n :
+         {"item_get_big_coin", "item_get_bombnum", "item_get_little_coin", "item_get_power", "item_get_shoe",
+          "item_put_bomb", "item_use_hp", "monster_bombed_dead", "player_low_hp", "ingame_win", "ingame_fail",
+          "item_bomb_explode", "play_enter_tongguandian",
+          // Played without being preloaded: a tile breaking, a box sliding, the score count-up.
+          "scene_item_bombed", "scene_move_box", "ingame_count_number"})
         f.push_back(effect(n));
-    for (const char* n : {"attacked", "birth", "death", "random"}) f.push_back(effect("player_" + role + "_" + n));
+    for (const char* n : {"attacked", "birth", "death", "random"})
+        f.push_back(effect("player_" + role + "_" + n));
     return f;
 }
 
@@ -199,7 +210,8 @@ FrameRule cellRule(const std::string& fileName, const CellPicture& p) {
     return r;
 }
 
-void appendUnique(std::vector<FrameRule>& out, std::set<std::string>& seen, const std::vector<FrameRule>& more) {
+void appendUnique(std::vector<FrameRule>& out, std::set<std::string>& seen,
+                  const std::vector<FrameRule>& more) {
     for (const FrameRule& r : more)
         if (seen.insert(r.frame).second) out.push_back(r);
 }
@@ -217,29 +229,43 @@ const std::vector<std::string>& sceneNames() {
 }
 
 const std::vector<std::string>& welcomeAtlases() {
-    static const std::vector<std::string> list = {
-        "textures/bg-hd",          "textures/opening-hd",     "textures/zh_cn/locale_1-hd",
-        "textures/zh_cn/locale_2-hd", "textures/zh_cn/locale_3-hd", "textures/zh_cn/locale_4-hd",
-        "textures/selectstage-hd", "textures/button-hd",      "textures/medium2-hd",
-        "textures/medium-hd",      "textures/other-hd"};
+    static const std::vector<std::string> list = {"textures/bg-hd",
+                                                  "textures/opening-hd",
+                                                  "textures/zh_cn/locale_1-hd",
+                                                  "textures/zh_cn/locale_2-hd",
+                                                  "textures/zh_cn/locale_3-hd",
+                                                  "textures/zh_cn/locale_4-hd",
+                                                  "textures/selectstage-hd",
+                                                  "textures/button-hd",
+                                                  "textures/medium2-hd",
+                                                  "textures/medium-hd",
+                                                  "textures/other-hd"};
     return list;
 }
 
 const std::vector<std::string>& gameAtlases() {
     static const std::vector<std::string> list = {
-        "textures/default-hd",         "textures/medium-hd",          "textures/monster_1-hd",
-        "textures/monster_2-hd",       "textures/scenetex_small-hd",  "textures/scenetex_medium-hd",
-        "textures/scenetex_big-hd",    "textures/scenetex_big1-hd",   "textures/player_huxi-hd",
-        "textures/ingame-hd",          "textures/other_1-hd",         "textures/other-hd",
-        "textures/button-hd",          "textures/item-hd",            "textures/zh_cn/locale_1-hd",
-        "textures/zh_cn/locale_3-hd",  "textures/zh_cn/locale_4-hd"};
+        "textures/default-hd",        "textures/medium-hd",         "textures/monster_1-hd",
+        "textures/monster_2-hd",      "textures/scenetex_small-hd", "textures/scenetex_medium-hd",
+        "textures/scenetex_big-hd",   "textures/scenetex_big1-hd",  "textures/player_huxi-hd",
+        "textures/ingame-hd",         "textures/other_1-hd",        "textures/other-hd",
+        "textures/button-hd",         "textures/item-hd",           "textures/zh_cn/locale_1-hd",
+        "textures/zh_cn/locale_3-hd", "textures/zh_cn/locale_4-hd"};
     return list;
 }
 
-std::string roleAtlas(const std::string& role) { return "textures/player_" + role + "-hd"; }
-std::string bossAtlas(const std::string& scene2) { return "textures/monster_" + scene2 + "_boss-hd"; }
-std::string bossBombAtlas() { return "textures/monster_bomb-hd"; }
-std::string tipAtlas(const std::string& map) { return "textures/zh_cn/" + map + "-hd"; }
+std::string roleAtlas(const std::string& role) {
+    return "textures/player_" + role + "-hd";
+}
+std::string bossAtlas(const std::string& scene2) {
+    return "textures/monster_" + scene2 + "_boss-hd";
+}
+std::string bossBombAtlas() {
+    return "textures/monster_bomb-hd";
+}
+std::string tipAtlas(const std::string& map) {
+    return "textures/zh_cn/" + map + "-hd";
+}
 
 bool levelInfo(const std::string& map, LevelInfo* out) {
     if (map.size() != 4 || !std::all_of(map.begin(), map.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -276,8 +302,9 @@ std::vector<Screen> buildScreens(const GameContent& content) {
     front.frames = frontEndFrames();
     front.pictures.push_back({"images/sun-hd.png", 0, 0, "front-end sun"});
     // The toast font is the desktop's, for the store's and the loss panel's messages.
-    front.files = {"font/font_04.fnt", "font/number03.fnt", "font/toast.fnt", "music/bg/music_main_bg.mp3",
-                   effect("ui_click"), effect("ui_item_in"), effect("ui_item_out")};
+    front.files = {"font/font_04.fnt",           "font/number03.fnt", "font/toast.fnt",
+                   "music/bg/music_main_bg.mp3", effect("ui_click"),  effect("ui_item_in"),
+                   effect("ui_item_out")};
     screens.push_back(front);
 
     std::map<std::string, CellPicture> cells = cellPictures(content.catalogue);
@@ -296,7 +323,8 @@ std::vector<Screen> buildScreens(const GameContent& content) {
         std::vector<std::string> atlases = gameAtlases();
         if (info.showTip) {
             atlases.push_back(tipAtlas(info.map));
-            appendUnique(frames, seen, {plain("default.png", "tip panel"), plain(info.map + ".png", "level tip")});
+            appendUnique(frames, seen,
+                         {plain("default.png", "tip panel"), plain(info.map + ".png", "level tip")});
         }
         if (info.boss) {
             atlases.push_back(bossAtlas(info.scene2));
@@ -319,14 +347,14 @@ std::vector<Screen> buildScreens(const GameContent& content) {
                 }
             }
         }
-        std::vector<PictureRule> pictures = {
-            {"map/" + info.scene2 + "map_base-hd.png", 0, 0, "base ground"}};
+        std::vector<PictureRule> pictures = {{"map/" + info.scene2 + "map_base-hd.png", 0, 0, "base ground"}};
         auto tmx = content.tileMaps.find(info.map);
         if (tmx != content.tileMaps.end() && !tmx->second.imageSource.empty()) {
             // The game doubles the tile set's size and reads "<name>-hd.<ext>".
             std::string src = tmx->second.imageSource;
             size_t dot = src.rfind('.');
-            std::string hd = dot == std::string::npos ? src + "-hd" : src.substr(0, dot) + "-hd" + src.substr(dot);
+            std::string hd =
+                dot == std::string::npos ? src + "-hd" : src.substr(0, dot) + "-hd" + src.substr(dot);
             pictures.push_back({"map/" + hd, 2 * tmx->second.imageWidth, 2 * tmx->second.imageHeight,
                                 "tile set named by the level's tile map"});
         }

@@ -24,16 +24,16 @@ const std::vector<std::string>& sceneNames();
 
 /// The atlases each screen loads, in the game's order.
 const std::vector<std::string>& welcomeAtlases();
-const std::vector<std::string>& gameAtlases();  // every level, before the extras below
-std::string roleAtlas(const std::string& role);     // "textures/player_<role>-hd"
-std::string bossAtlas(const std::string& scene2);   // "textures/monster_<cl|md|bc>_boss-hd"
-std::string bossBombAtlas();                        // "textures/monster_bomb-hd"
-std::string tipAtlas(const std::string& map);       // "textures/zh_cn/<map>-hd", frame "<map>.png"
+const std::vector<std::string>& gameAtlases();     // every level, before the extras below
+std::string roleAtlas(const std::string& role);    // "textures/player_<role>-hd"
+std::string bossAtlas(const std::string& scene2);  // "textures/monster_<cl|md|bc>_boss-hd"
+std::string bossBombAtlas();                       // "textures/monster_bomb-hd"
+std::string tipAtlas(const std::string& map);      // "textures/zh_cn/<map>-hd", frame "<map>.png"
 
 /// One level as the game scene sees it, from its map number ("1207").
 struct LevelInfo {
     std::string map;
-    std::string scene;  // "md", "cl_battle", ...
+    std::string scene;   // "md", "cl_battle", ...
     std::string scene2;  // first two letters: the art and music of the scene
     int level = 0;
     bool battle = false;

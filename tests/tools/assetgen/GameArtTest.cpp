@@ -429,8 +429,8 @@ TEST_F(GameArtTest, StandingThingsAndCharactersAreNotCutOffAtTheirFrameEdges) {
         for (const levelcheck::CellAnimation& a : cell.animations)
             for (int i = 0; i < a.frameNum; ++i) {
                 Frame f{picture->image,
-                        {picture->rect.x + int(2 * a.offsetX) + i * 2 * a.width, picture->rect.y + int(2 * a.offsetY),
-                         2 * a.width, 2 * a.height}};
+                        {picture->rect.x + int(2 * a.offsetX) + i * 2 * a.width,
+                         picture->rect.y + int(2 * a.offsetY), 2 * a.width, 2 * a.height}};
                 std::string edges = clippedEdges(f);
                 if (strings && edges.rfind(" top", 0) == 0) edges.erase(0, 4);
                 EXPECT_EQ(edges, "") << "animation " << a.id << " frame " << i;
@@ -446,13 +446,16 @@ TEST_F(GameArtTest, StandingThingsAndCharactersAreNotCutOffAtTheirFrameEdges) {
         std::optional<Frame> walking = atlases_.find(list, std::string(r.role) + ".png");
         ASSERT_TRUE(entrance && breathing && walking);
         int cw = entrance->rect.w / 2, ch = entrance->rect.h;
-        for (int i = 0; i < 2; ++i) EXPECT_EQ(clippedEdges(entrance->cell(i, 0, cw, ch)), "") << "entrance " << i;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(clippedEdges(entrance->cell(i, 0, cw, ch)), "") << "entrance " << i;
         for (int row = 0; row < 4; ++row)
             for (int i = 0; i < r.breathingFrames; ++i)
-                EXPECT_EQ(clippedEdges(breathing->cell(i, row, cw, ch)), "") << "breathing " << row << ", " << i;
+                EXPECT_EQ(clippedEdges(breathing->cell(i, row, cw, ch)), "")
+                    << "breathing " << row << ", " << i;
         for (size_t row = 0; row < r.walkingRows.size(); ++row)
             for (int i = 0; i < r.walkingRows[row]; ++i)
-                EXPECT_EQ(clippedEdges(walking->cell(i, int(row), cw, ch)), "") << "sheet row " << row << ", " << i;
+                EXPECT_EQ(clippedEdges(walking->cell(i, int(row), cw, ch)), "")
+                    << "sheet row " << row << ", " << i;
     }
 }
 
@@ -475,13 +478,14 @@ TEST_F(GameArtTest, BorderPiecesShowTheFieldTheSameFaceOnEveryEdge) {
         int differ = 0, h = lower->rect.h;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < lower->rect.w; ++x) {
-                const uint8_t* p = &lower->image->pixels[(size_t(lower->rect.y + y) * size_t(lower->image->width) +
-                                                          size_t(lower->rect.x + x)) *
-                                                         4];
-                const uint8_t* q = &upper->image->pixels[(size_t(upper->rect.y + h - 1 - y) *
-                                                              size_t(upper->image->width) +
-                                                          size_t(upper->rect.x + x)) *
-                                                         4];
+                const uint8_t* p =
+                    &lower->image->pixels[(size_t(lower->rect.y + y) * size_t(lower->image->width) +
+                                           size_t(lower->rect.x + x)) *
+                                          4];
+                const uint8_t* q =
+                    &upper->image->pixels[(size_t(upper->rect.y + h - 1 - y) * size_t(upper->image->width) +
+                                           size_t(upper->rect.x + x)) *
+                                          4];
                 int d = 0;
                 for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(int(p[c]) - int(q[c])));
                 differ += d > 24;
@@ -493,7 +497,6 @@ TEST_F(GameArtTest, BorderPiecesShowTheFieldTheSameFaceOnEveryEdge) {
         EXPECT_EQ(b.right, lower->rect.w - 1);
     }
 }
-
 
 TEST_F(GameArtTest, BaseGroundsCoverTheirTwoByTwoTilesCompletely) {
     for (const std::string& scene : sceneNames()) {

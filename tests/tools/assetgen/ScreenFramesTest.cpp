@@ -33,7 +33,8 @@ protected:
 };
 
 bool listsFrame(const Screen& s, const std::string& frame) {
-    return std::any_of(s.frames.begin(), s.frames.end(), [&](const FrameRule& r) { return r.frame == frame; });
+    return std::any_of(s.frames.begin(), s.frames.end(),
+                       [&](const FrameRule& r) { return r.frame == frame; });
 }
 
 bool listsFile(const Screen& s, const std::string& file) {
@@ -82,9 +83,18 @@ TEST_F(ScreenFramesTest, EveryScreenListsTheMusicAndSoundsItPlays) {
         bool bossMusic;
     } cases[] = {
         {"1101", "smurf", {"music/bg/music_game_cl.mp3", "music/soundEffect/player_smurf_birth.mp3"}, false},
-        {"1207", "viking", {"music/bg/music_game_md.mp3", "music/soundEffect/player_viking_death.mp3"}, false},
-        {"1312", "zombie", {"music/bg/music_game_bc.mp3", "music/soundEffect/player_zombie_random.mp3"}, true},
-        {"2208", "vampire", {"music/bg/music_game_md.mp3", "music/soundEffect/player_vampire_attacked.mp3"}, true},
+        {"1207",
+         "viking",
+         {"music/bg/music_game_md.mp3", "music/soundEffect/player_viking_death.mp3"},
+         false},
+        {"1312",
+         "zombie",
+         {"music/bg/music_game_bc.mp3", "music/soundEffect/player_zombie_random.mp3"},
+         true},
+        {"2208",
+         "vampire",
+         {"music/bg/music_game_md.mp3", "music/soundEffect/player_vampire_attacked.mp3"},
+         true},
     };
     for (const Case& c : cases) {
         const Screen* s = screen("level " + std::string(c.map) + " as " + c.role);
