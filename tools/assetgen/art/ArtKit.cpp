@@ -90,6 +90,22 @@ Point stepOf(Dir d) {
     return {0, 1};
 }
 
+void turnFromRight(cairo_t* cr, Dir d) {
+    switch (d) {
+        case Dir::Right:
+            break;
+        case Dir::Left:
+            cairo_scale(cr, -1, 1);
+            break;
+        case Dir::Up:
+            cairo_rotate(cr, -M_PI / 2);
+            break;
+        case Dir::Down:
+            cairo_rotate(cr, M_PI / 2);
+            break;
+    }
+}
+
 Dir dirFromCode(int code) {
     switch (code) {
         case 0:

@@ -73,6 +73,9 @@ enum class Dir { Up = 0, Down = 1, Left = 2, Right = 3 };
 Point stepOf(Dir d);
 /// Direction from a code; anything else reads as Down.
 Dir dirFromCode(int code);
+/// Turns a drawing made facing right, about the current origin, to face `d`
+/// (left is a mirror image, so a drawing never ends upside down).
+void turnFromRight(cairo_t* cr, Dir d);
 
 enum class Theme { Jungle, Graveyard, Glacier };
 /// From a "cl" / "md" / "bc" prefix (or a name starting with one); Jungle otherwise.

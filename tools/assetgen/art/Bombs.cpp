@@ -113,19 +113,7 @@ void embers(cairo_t* cr, const Burn& b, uint32_t seed, bool centre) {
 // Turns the canonical piece (an arm along +x from the bomb's side) to face `d`.
 void orient(cairo_t* cr, Dir d) {
     cairo_translate(cr, 40, 40);
-    switch (d) {
-        case Dir::Right:
-            break;
-        case Dir::Left:
-            cairo_scale(cr, -1, 1);
-            break;
-        case Dir::Up:
-            cairo_rotate(cr, -M_PI / 2);
-            break;
-        case Dir::Down:
-            cairo_rotate(cr, M_PI / 2);
-            break;
-    }
+    turnFromRight(cr, d);
     cairo_translate(cr, -40, -40);
 }
 

@@ -223,19 +223,7 @@ const Dir kFlight[4] = {Dir::Left, Dir::Right, Dir::Up, Dir::Down};
 void aim(cairo_t* cr, Dir d) {
     // The drawings below fly to the right; turn them to `d`.
     cairo_translate(cr, 40, 42);
-    switch (d) {
-        case Dir::Right:
-            break;
-        case Dir::Left:
-            cairo_scale(cr, -1, 1);
-            break;
-        case Dir::Up:
-            cairo_rotate(cr, -M_PI / 2);
-            break;
-        case Dir::Down:
-            cairo_rotate(cr, M_PI / 2);
-            break;
-    }
+    turnFromRight(cr, d);
 }
 
 void fireTail(cairo_t* cr, double len, double half, double wobble) {

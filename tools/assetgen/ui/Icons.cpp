@@ -8,16 +8,6 @@ namespace assetgen::ui {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-}
-
 void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.45) {
     ellipsePath(cr, cx, cy, rx, ry);
     setColor(cr, Rgb{1, 1, 1}, alpha);

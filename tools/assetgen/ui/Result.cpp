@@ -31,15 +31,6 @@ At at(double w, double h, double x, double y) {
     return {w / 2 + x, h / 2 - y};
 }
 
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-}
 
 // A title ribbon with folded tails, centred on (cx, cy).
 void ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgb base, const std::string& title,

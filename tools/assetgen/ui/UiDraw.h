@@ -47,6 +47,8 @@ private:
 void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, double rotation = 0);
 void circlePath(cairo_t* cr, double cx, double cy, double r);
+/// Adds an ellipse to the current path as its own closed sub-path.
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 /// Fills the current path, then strokes it with a dark outline (path consumed).
 void fillStroke(cairo_t* cr, Rgb fill, Rgb outline, double lineWidth);

@@ -10,19 +10,9 @@ namespace assetgen::ui {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-}
-
 void face(cairo_t* cr, double cx, double cy, double eyeR, double gap, double lw, bool smile = true) {
     for (int k = -1; k <= 1; k += 2) {
-        ellipse(cr, cx + k * gap, cy, eyeR * 0.85, eyeR);
+        ellipsePath(cr, cx + k * gap, cy, eyeR * 0.85, eyeR);
         fillStroke(cr, hex(0xffffff), inkOutline(), lw);
         circlePath(cr, cx + k * gap + eyeR * 0.15, cy + eyeR * 0.15, eyeR * 0.5);
         setColor(cr, inkOutline());
@@ -232,7 +222,7 @@ void trashCan(cairo_t* cr, double w, double h) {
     setColor(cr, hex(0x1a1420));
     cairo_fill(cr);
     for (int k = -1; k <= 1; k += 2) {
-        ellipse(cr, w / 2 + k * 18, top - 8, 9, 7);
+        ellipsePath(cr, w / 2 + k * 18, top - 8, 9, 7);
         setColor(cr, hex(0xfff04a));
         cairo_fill(cr);
         circlePath(cr, w / 2 + k * 18 + 2, top - 7, 3.5);
@@ -321,7 +311,7 @@ void pumpkinMan(cairo_t* cr, double w, double h) {
     // Pumpkin head.
     double cx = w / 2, cy = h * 0.36, r = w * 0.3;
     for (int i = -1; i <= 1; ++i) {
-        ellipse(cr, cx + i * r * 0.45, cy, r * 0.6, r * 0.85);
+        ellipsePath(cr, cx + i * r * 0.45, cy, r * 0.6, r * 0.85);
         fillStroke(cr, i == 0 ? hex(0xffa02e) : hex(0xf08a1c), ink, 4);
     }
     roundRectPath(cr, cx - 8, cy - r * 1.12, 16, 22, 5);
@@ -371,7 +361,7 @@ void flyingPig(cairo_t* cr, double w, double h) {
         roundRectPath(cr, w * (0.28 + i * 0.13), h * 0.68, 16, 26, 6);
         fillStroke(cr, tint(pink, -0.15), ink, 3);
     }
-    ellipse(cr, w * 0.5, h * 0.56, w * 0.34, h * 0.28);
+    ellipsePath(cr, w * 0.5, h * 0.56, w * 0.34, h * 0.28);
     fillGradientStroke(cr, tint(pink, 0.2), tint(pink, -0.08), h * 0.3, h * 0.84, ink, 4);
     // Head at the right with snout.
     circlePath(cr, w * 0.76, h * 0.46, h * 0.22);
@@ -383,7 +373,7 @@ void flyingPig(cairo_t* cr, double w, double h) {
         cairo_close_path(cr);
         fillStroke(cr, tint(pink, -0.15), ink, 3);
     }
-    ellipse(cr, w * 0.86, h * 0.52, 15, 11);
+    ellipsePath(cr, w * 0.86, h * 0.52, 15, 11);
     fillStroke(cr, tint(pink, -0.12), ink, 3);
     circlePath(cr, w * 0.84, h * 0.52, 2.5);
     circlePath(cr, w * 0.88, h * 0.52, 2.5);
@@ -419,7 +409,7 @@ void bat(cairo_t* cr, double w, double h) {
         cairo_close_path(cr);
         fillStroke(cr, tint(body, 0.15), ink, 4);
     }
-    ellipse(cr, w / 2, h * 0.55, 30, 34);
+    ellipsePath(cr, w / 2, h * 0.55, 30, 34);
     fillStroke(cr, body, ink, 4);
     for (int k = -1; k <= 1; k += 2) {
         cairo_move_to(cr, w / 2 + k * 8, h * 0.3);
@@ -494,15 +484,15 @@ void lantern(cairo_t* cr, double w, double h) {
     cairo_pattern_destroy(g);
     roundRectPath(cr, cx - 20, 20, 40, 14, 4);
     fillStroke(cr, hex(0x5a3a2a), ink, 3);
-    ellipse(cr, cx, h * 0.5, w * 0.36, h * 0.3);
+    ellipsePath(cr, cx, h * 0.5, w * 0.36, h * 0.3);
     fillGradientStroke(cr, hex(0xff6a4a), hex(0xd8302c), h * 0.2, h * 0.8, ink, 4);
     for (int i = -1; i <= 1; ++i) {
-        ellipse(cr, cx, h * 0.5, w * 0.36 * (1 - std::abs(i) * 0.0) * (i == 0 ? 0.35 : 0.75), h * 0.3);
+        ellipsePath(cr, cx, h * 0.5, w * 0.36 * (1 - std::abs(i) * 0.0) * (i == 0 ? 0.35 : 0.75), h * 0.3);
         setColor(cr, hex(0x8a1a1a), 0.5);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
     }
-    ellipse(cr, cx, h * 0.47, w * 0.16, h * 0.13);
+    ellipsePath(cr, cx, h * 0.47, w * 0.16, h * 0.13);
     setColor(cr, hex(0xffe9a0), 0.8);
     cairo_fill(cr);
     roundRectPath(cr, cx - 20, h * 0.78, 40, 14, 4);
