@@ -89,13 +89,7 @@ void drawLoading(AssetSink& sink) {
         // Sun rays.
         cairo_save(cr);
         cairo_translate(cr, w / 2, h * 0.4);
-        for (int i = 0; i < 16; ++i) {
-            cairo_rotate(cr, kPi / 8);
-            cairo_move_to(cr, 0, 0);
-            cairo_line_to(cr, w, -w * 0.12);
-            cairo_line_to(cr, w, w * 0.12);
-            cairo_close_path(cr);
-        }
+        rayFanPath(cr, 16, w, w * 0.12);
         setColor(cr, hex(0xffffff), 0.08);
         cairo_fill(cr);
         cairo_restore(cr);

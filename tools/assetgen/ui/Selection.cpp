@@ -36,13 +36,7 @@ void roleCard(cairo_t* cr, double w, double h, const RoleLook& look) {
     cairo_paint(cr);
     cairo_pattern_destroy(g);
     cairo_translate(cr, w / 2, h * 0.36);
-    for (int i = 0; i < 12; ++i) {
-        cairo_rotate(cr, kPi / 6);
-        cairo_move_to(cr, 0, 0);
-        cairo_line_to(cr, w, -w * 0.13);
-        cairo_line_to(cr, w, w * 0.13);
-        cairo_close_path(cr);
-    }
+    rayFanPath(cr, 12, w, w * 0.13);
     setColor(cr, hex(0xffffff), 0.22);
     cairo_fill(cr);
     cairo_restore(cr);

@@ -139,6 +139,18 @@ void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_restore(cr);
 }
 
+void rayFanPath(cairo_t* cr, int rays, double length, double halfWidth) {
+    cairo_save(cr);
+    for (int i = 0; i < rays; ++i) {
+        cairo_rotate(cr, 2 * kPi / rays);
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, length, -halfWidth);
+        cairo_line_to(cr, length, halfWidth);
+        cairo_close_path(cr);
+    }
+    cairo_restore(cr);
+}
+
 void fillStroke(cairo_t* cr, Rgb fill, Rgb outline, double lw) {
     setColor(cr, fill);
     if (lw > 0) {

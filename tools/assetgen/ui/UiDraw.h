@@ -47,6 +47,9 @@ private:
 void roundRectPath(cairo_t* cr, double x, double y, double w, double h, double r);
 void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, double rotation = 0);
 void circlePath(cairo_t* cr, double cx, double cy, double r);
+/// Adds `rays` wedges fanning out from the origin, each `length` long and
+/// `halfWidth` wide at its end, the first turned one step from +x.
+void rayFanPath(cairo_t* cr, int rays, double length, double halfWidth);
 /// Adds an ellipse to the current path as its own closed sub-path.
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
 
