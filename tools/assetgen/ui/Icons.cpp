@@ -8,6 +8,16 @@ namespace assetgen::ui {
 namespace {
 constexpr double kPi = 3.14159265358979323846;
 
+// Enters a 100 x 100 drawing box centred on (cx, cy) and s pixels wide, with
+// the state saved (restore when done); returns the outline width in box units.
+double enterIconBox(cairo_t* cr, double cx, double cy, double s, double outlineOfSize) {
+    double lw = std::max(2.0, s * outlineOfSize);
+    cairo_save(cr);
+    cairo_translate(cr, cx - s * 0.5, cy - s * 0.5);
+    cairo_scale(cr, s / 100.0, s / 100.0);
+    return lw * 100.0 / s;
+}
+
 void shine(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.45) {
     ellipsePath(cr, cx, cy, rx, ry);
     setColor(cr, Rgb{1, 1, 1}, alpha);
@@ -148,11 +158,7 @@ void iconTimerBomb(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void iconShoe(cairo_t* cr, double cx, double cy, double s) {
-    double lw = std::max(2.0, s * 0.055);
-    cairo_save(cr);
-    cairo_translate(cr, cx - s * 0.5, cy - s * 0.5);
-    cairo_scale(cr, s / 100.0, s / 100.0);
-    double l = lw * 100.0 / s;
+    double l = enterIconBox(cr, cx, cy, s, 0.055);
     // Speed lines behind the heel.
     for (int i = 0; i < 3; ++i)
         strokeLine(cr, 4, 42 + i * 12, 20 - i * 4, 42 + i * 12, hex(0xffffff), l * 1.1);
@@ -178,11 +184,7 @@ void iconShoe(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void iconFlame(cairo_t* cr, double cx, double cy, double s) {
-    double lw = std::max(2.0, s * 0.055);
-    cairo_save(cr);
-    cairo_translate(cr, cx - s * 0.5, cy - s * 0.5);
-    cairo_scale(cr, s / 100.0, s / 100.0);
-    double l = lw * 100.0 / s;
+    double l = enterIconBox(cr, cx, cy, s, 0.055);
     cairo_move_to(cr, 50, 6);
     cairo_curve_to(cr, 62, 26, 84, 40, 82, 64);
     cairo_curve_to(cr, 80, 84, 66, 94, 50, 94);
@@ -204,11 +206,7 @@ void iconFlame(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void iconBottle(cairo_t* cr, double cx, double cy, double s) {
-    double lw = std::max(2.0, s * 0.055);
-    cairo_save(cr);
-    cairo_translate(cr, cx - s * 0.5, cy - s * 0.5);
-    cairo_scale(cr, s / 100.0, s / 100.0);
-    double l = lw * 100.0 / s;
+    double l = enterIconBox(cr, cx, cy, s, 0.055);
     roundRectPath(cr, 40, 8, 20, 14, 4);
     fillStroke(cr, hex(0xb07a45), inkOutline(), l);
     roundRectPath(cr, 38, 20, 24, 18, 4);
@@ -258,11 +256,7 @@ void iconGear(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void iconNote(cairo_t* cr, double cx, double cy, double s) {
-    double lw = std::max(2.0, s * 0.05);
-    cairo_save(cr);
-    cairo_translate(cr, cx - s * 0.5, cy - s * 0.5);
-    cairo_scale(cr, s / 100.0, s / 100.0);
-    double l = lw * 100.0 / s;
+    double l = enterIconBox(cr, cx, cy, s, 0.05);
     cairo_move_to(cr, 34, 72);
     cairo_line_to(cr, 34, 22);
     cairo_line_to(cr, 80, 12);
@@ -281,11 +275,7 @@ void iconNote(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void iconSpeaker(cairo_t* cr, double cx, double cy, double s) {
-    double lw = std::max(2.0, s * 0.05);
-    cairo_save(cr);
-    cairo_translate(cr, cx - s * 0.5, cy - s * 0.5);
-    cairo_scale(cr, s / 100.0, s / 100.0);
-    double l = lw * 100.0 / s;
+    double l = enterIconBox(cr, cx, cy, s, 0.05);
     cairo_move_to(cr, 12, 38);
     cairo_line_to(cr, 30, 38);
     cairo_line_to(cr, 54, 16);
