@@ -5,6 +5,7 @@
 
 #include "PluginUtil.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Utf8.h"
 
 namespace {
 
@@ -75,57 +76,10 @@ void appendUtf8(std::string& out, uint32_t c) {
 }  // namespace
 
 std::vector<jchar> utf8ToUtf16(std::string_view text) {
-    constexpr jchar kReplacement = 0xFFFD;
+    // The engine's decoder already replaces each bad subsequence with one U+FFFD.
     std::vector<jchar> out;
     out.reserve(text.size());
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        int extra;
-        uint32_t c;
-        unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            c = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            c = lead & 0x0F;
-            if (lead == 0xE0) low = 0xA0;   // overlong
-            if (lead == 0xED) high = 0x9F;  // surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            c = lead & 0x07;
-            if (lead == 0xF0) low = 0x90;   // overlong
-            if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
-        } else {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        bool complete = true;
-        for (int k = 0; k < extra; ++k, ++j) {
-            const auto b = j < n ? static_cast<unsigned char>(text[j]) : 0;
-            const bool fits = j < n && (k == 0 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF));
-            if (!fits) {
-                complete = false;
-                break;
-            }
-            c = (c << 6) | (b & 0x3F);
-        }
-        if (!complete) {
-            // The bytes taken so far are one bad subsequence; the byte that
-            // broke it starts the next character.
-            out.push_back(kReplacement);
-            i = j;
-            continue;
-        }
+    for (uint32_t c : fl::decodeUtf8(std::string(text))) {
         if (c >= 0x10000) {
             c -= 0x10000;
             out.push_back(static_cast<jchar>(0xD800 | (c >> 10)));
@@ -133,7 +87,6 @@ std::vector<jchar> utf8ToUtf16(std::string_view text) {
         } else {
             out.push_back(static_cast<jchar>(c));
         }
-        i = j;
     }
     return out;
 }
@@ -165,9 +118,13 @@ JniTransport::~JniTransport() {
     }
 }
 
-void JniTransport::setJavaVM(JavaVM* vm) { g_vm.store(vm); }
+void JniTransport::setJavaVM(JavaVM* vm) {
+    g_vm.store(vm);
+}
 
-JavaVM* JniTransport::getJavaVM() { return g_vm.load(); }
+JavaVM* JniTransport::getJavaVM() {
+    return g_vm.load();
+}
 
 JNIEnv* JniTransport::currentEnv(JavaVM* vm) {
     if (!vm) return nullptr;
@@ -228,7 +185,8 @@ bool JniTransport::fetchBridge() {
     _method = {};
     LocalRef cls(e, e->FindClass(_className.c_str()));
     if (clearException(e, "FindClass " + _className) || !cls) return false;
-    jmethodID instance = e->GetStaticMethodID(static_cast<jclass>(cls.get()), "instance", "()Ljava/lang/Object;");
+    jmethodID instance =
+        e->GetStaticMethodID(static_cast<jclass>(cls.get()), "instance", "()Ljava/lang/Object;");
     if (clearException(e, _className + ".instance lookup") || !instance) return false;
     LocalRef object(e, e->CallStaticObjectMethod(static_cast<jclass>(cls.get()), instance));
     if (clearException(e, _className + ".instance") || !object) {

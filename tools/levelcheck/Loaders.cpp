@@ -8,6 +8,7 @@
 
 #include <rapidjson/document.h>
 
+#include "Util.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/resources/TileMapData.h"
@@ -60,13 +61,7 @@ bool readFile(const std::string& path, std::string* out) {
 
 std::vector<std::string> splitNonEmpty(const std::string& text, char separator) {
     std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(separator, start);
-        if (end == std::string::npos) end = text.size();
-        if (end > start) parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    Util::split(text, std::string(1, separator), parts);
     return parts;
 }
 
