@@ -37,6 +37,13 @@ void Image::premultiplyAlpha() {
     premultiplied = true;
 }
 
+const Image& Image::withStraightAlpha(Image& scratch) const {
+    if (!premultiplied) return *this;
+    scratch = *this;
+    scratch.unpremultiplyAlpha();
+    return scratch;
+}
+
 void Image::unpremultiplyAlpha() {
     if (!premultiplied) return;
     unpremultiplyPixels(pixels.data(), pixels.size() / 4);

@@ -27,6 +27,9 @@ struct Image {
     void premultiplyAlpha();
     /// Back to straight alpha (needed before writing PNG); no-op when straight.
     void unpremultiplyAlpha();
+    /// This image with straight alpha, for encoders: itself when already
+    /// straight, else a converted copy kept in `scratch`.
+    const Image& withStraightAlpha(Image& scratch) const;
 };
 
 /// True when a width x height picture fits the caps (computed in 64 bits, so any u32 pair is safe).

@@ -17,13 +17,8 @@ std::optional<std::vector<uint8_t>> encodeJpeg(const Image& image, int quality) 
         logDebug("JPEG encode: quality %d clamped to %d", quality, clamped);
         quality = clamped;
     }
-    const Image* source = &image;
     Image straight;
-    if (image.premultiplied) {
-        straight = image;
-        straight.unpremultiplyAlpha();
-        source = &straight;
-    }
+    const Image* source = &image.withStraightAlpha(straight);
     tjhandle handle = tjInitCompress();
     if (!handle) {
         logError("JPEG encode: cannot create an encoder");

@@ -79,13 +79,8 @@ std::optional<std::vector<uint8_t>> encodePng(const Image& image) {
         logError("PNG encode: invalid image %dx%d with %zu bytes", image.width, image.height, image.pixels.size());
         return std::nullopt;
     }
-    const Image* source = &image;
     Image straight;
-    if (image.premultiplied) {
-        straight = image;
-        straight.unpremultiplyAlpha();
-        source = &straight;
-    }
+    const Image* source = &image.withStraightAlpha(straight);
     CtxPtr ctx(spng_ctx_new(SPNG_CTX_ENCODER));
     if (!ctx) {
         logError("PNG encode: cannot create an encoder");
