@@ -6,15 +6,11 @@
 #include <cmath>
 
 namespace assetgen {
-namespace {
 
+// The CJK font every picture and glyph is drawn in (fonts-wqy-zenhei).
 constexpr const char* kFontFamily = "WenQuanYi Zen Hei";
 
-double clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
-
-// Hinting off: glyph shapes then scale smoothly and do not depend on the
-// machine's font configuration defaults.
-PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& style) {
+PangoLayout* newFixedLayout(cairo_t* cr, double pixelSize, bool bold) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
@@ -26,10 +22,20 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& s
 
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, kFontFamily);
-    pango_font_description_set_absolute_size(desc, style.size * PANGO_SCALE);
-    pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(desc, pixelSize * PANGO_SCALE);
+    pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(layout, desc);
     pango_font_description_free(desc);
+    return layout;
+}
+
+namespace {
+
+
+double clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
+
+PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& style) {
+    PangoLayout* layout = newFixedLayout(cr, style.size, style.bold);
     pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
     pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
     return layout;

@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
+typedef struct _PangoLayout PangoLayout;
+
 namespace assetgen {
+
+/// A Pango layout on `cr` in the game's CJK font at `pixelSize`, with hinting
+/// off and grey antialiasing, so glyph shapes scale smoothly and metrics do
+/// not depend on the machine's font defaults. Release with g_object_unref.
+PangoLayout* newFixedLayout(cairo_t* cr, double pixelSize, bool bold);
 
 /// A colour with channels 0..1 (straight, not premultiplied).
 struct Rgb {

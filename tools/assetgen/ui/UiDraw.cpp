@@ -7,32 +7,17 @@
 #include <cstdint>
 
 #include "../AssetSink.h"
+#include "tools/assetgen/Draw.h"
 
 namespace assetgen::ui {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const char* const kFontFamily = "WenQuanYi Zen Hei";
 
 // One layout per call keeps the code simple; text counts are small.
 PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& st, double size) {
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    // Fixed options so that glyph metrics do not depend on the surface's defaults.
-    cairo_font_options_t* fo = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(pango_layout_get_context(layout), fo);
-    cairo_font_options_destroy(fo);
-    pango_layout_context_changed(layout);
-
-    PangoFontDescription* fd = pango_font_description_new();
-    pango_font_description_set_family(fd, kFontFamily);
-    pango_font_description_set_weight(fd, st.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, fd);
-    pango_font_description_free(fd);
+    PangoLayout* layout = newFixedLayout(cr, size, st.bold);
 
     pango_layout_set_alignment(layout, st.align < 0   ? PANGO_ALIGN_LEFT
                                        : st.align > 0 ? PANGO_ALIGN_RIGHT
