@@ -31,8 +31,9 @@ PangoLayout* newFixedLayout(cairo_t* cr, double pixelSize, bool bold) {
 
 namespace {
 
-
-double clamp01(double v) { return std::min(1.0, std::max(0.0, v)); }
+double clamp01(double v) {
+    return std::min(1.0, std::max(0.0, v));
+}
 
 PangoLayout* makeLayout(cairo_t* cr, const std::string& utf8, const TextStyle& style) {
     PangoLayout* layout = newFixedLayout(cr, style.size, style.bold);
@@ -58,8 +59,12 @@ Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb lighter(Rgb c, double amount) { return mix(c, {1, 1, 1}, clamp01(amount)); }
-Rgb darker(Rgb c, double amount) { return mix(c, {0, 0, 0}, clamp01(amount)); }
+Rgb lighter(Rgb c, double amount) {
+    return mix(c, {1, 1, 1}, clamp01(amount));
+}
+Rgb darker(Rgb c, double amount) {
+    return mix(c, {0, 0, 0}, clamp01(amount));
+}
 
 // Keeps the hue but drops to about a fifth of the brightness, with a little
 // extra saturation so that pale fills still get a coloured (not grey) edge.
@@ -86,7 +91,9 @@ Context makeContext(cairo_surface_t* s) {
     return cr;
 }
 
-void setColour(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColour(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double radius) {
     double r = std::max(0.0, std::min(radius, std::min(w, h) / 2));
@@ -249,15 +256,22 @@ TextSize measureText(const std::string& utf8, const TextStyle& style) {
 void drawText(cairo_t* cr, const std::string& utf8, double x, double y, const TextStyle& style, Align align) {
     PangoLayout* layout = makeLayout(cr, utf8, style);
     switch (align) {
-        case Align::Left: pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT); break;
-        case Align::Right: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
-        case Align::Centre: break;
+        case Align::Left:
+            pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+            break;
+        case Align::Right:
+            pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+            break;
+        case Align::Centre:
+            break;
     }
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     double w = logical.width / double(PANGO_SCALE);
     double h = logical.height / double(PANGO_SCALE);
-    double left = align == Align::Left ? x + style.outline : align == Align::Right ? x - w - style.outline : x - w / 2;
+    double left = align == Align::Left    ? x + style.outline
+                  : align == Align::Right ? x - w - style.outline
+                                          : x - w / 2;
     double top = y - h / 2;
 
     cairo_save(cr);
