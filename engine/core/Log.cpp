@@ -31,14 +31,7 @@ const char* levelName(LogLevel level) {
 
 void vlog(LogLevel level, const char* format, va_list args) {
     if (level < g_level) return;
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n < 0) return;
-    std::vector<char> buf(static_cast<size_t>(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), format, args);
-    std::string line(buf.data(), static_cast<size_t>(n));
+    std::string line = formatStringV(format, args);
     std::lock_guard<std::mutex> lock(logMutex());
     if (sink()) {
         sink()(level, line);
@@ -49,6 +42,25 @@ void vlog(LogLevel level, const char* format, va_list args) {
 }
 
 }  // namespace
+
+std::string formatStringV(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n < 0) return std::string();
+    std::vector<char> buf(static_cast<size_t>(n) + 1);
+    std::vsnprintf(buf.data(), buf.size(), format, args);
+    return std::string(buf.data(), static_cast<size_t>(n));
+}
+
+std::string formatString(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = formatStringV(format, args);
+    va_end(args);
+    return text;
+}
 
 void setLogLevel(LogLevel level) { g_level = level; }
 LogLevel getLogLevel() { return g_level; }

@@ -2,6 +2,7 @@
 // The engine's log: printf-style lines with a level. Debug lines are hidden
 // unless the level is lowered to Debug. Tests can capture lines with a sink.
 
+#include <cstdarg>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,10 @@ LogLevel getLogLevel();
 bool parseLogLevel(const std::string& text, LogLevel* out);
 
 /// Replaces the output (stderr by default); an empty function restores stderr.
+/// printf-style formatting into a string of whatever length the text needs.
+std::string formatString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatStringV(const char* format, va_list args);
+
 /// The sink receives the formatted line without a trailing newline added.
 using LogSink = std::function<void(LogLevel, const std::string&)>;
 void setLogSink(LogSink sink);

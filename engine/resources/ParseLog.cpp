@@ -6,15 +6,6 @@
 #include "engine/core/Log.h"
 
 namespace fl {
-namespace {
-
-std::string format(const char* fmt, va_list args) {
-    char buffer[512];
-    std::vsnprintf(buffer, sizeof buffer, fmt, args);
-    return buffer;
-}
-
-}  // namespace
 
 ParseLog::ParseLog(const char* kind, const std::string& name, int budget)
     : _prefix(std::string(kind) + " " + (name.empty() ? std::string("<memory>") : name) + ": "), _budget(budget) {}
@@ -31,7 +22,7 @@ void ParseLog::warn(const char* fmt, ...) {
     ++_written;
     va_list args;
     va_start(args, fmt);
-    std::string text = format(fmt, args);
+    std::string text = formatStringV(fmt, args);
     va_end(args);
     logWarn("%s%s", _prefix.c_str(), text.c_str());
 }
@@ -40,7 +31,7 @@ void ParseLog::refuse(const char* fmt, ...) {
     ++_written;
     va_list args;
     va_start(args, fmt);
-    std::string text = format(fmt, args);
+    std::string text = formatStringV(fmt, args);
     va_end(args);
     logWarn("%s%s", _prefix.c_str(), text.c_str());
 }

@@ -58,16 +58,6 @@ std::size_t entryBytes(std::size_t keyBytes, Kind kind, std::size_t textBytes) {
     return head;
 }
 
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string formatted(const char* format, ...) {
-    char buf[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buf, sizeof buf, format, args);
-    va_end(args);
-    return buf;
-}
-
 void put32(std::string& out, std::uint32_t v) {
     const char b[4] = {static_cast<char>(v & 0xFFu), static_cast<char>((v >> 8) & 0xFFu),
                        static_cast<char>((v >> 16) & 0xFFu), static_cast<char>((v >> 24) & 0xFFu)};
@@ -151,38 +141,38 @@ FileState parse(const std::string& bytes, Loaded* out, std::string* reason) {
         return FileState::Damaged;
     }
     if (size < kHeaderBytes + kTrailerBytes) {
-        *reason = formatted("truncated (%zu bytes, shorter than header and checksum)", size);
+        *reason = formatString("truncated (%zu bytes, shorter than header and checksum)", size);
         return FileState::Damaged;
     }
     const std::uint32_t version = get32(p + 4);
     const std::uint32_t count = get32(p + 8);
     const std::uint32_t length = get32(p + 12);
     if (version != kVersion) {
-        *reason = formatted("unsupported version %u", version);
+        *reason = formatString("unsupported version %u", version);
         return FileState::Damaged;
     }
     if (length > SettingsStore::kMaxPayloadBytes) {
-        *reason = formatted("declared payload length %u exceeds the limit of %zu", length,
+        *reason = formatString("declared payload length %u exceeds the limit of %zu", length,
                             SettingsStore::kMaxPayloadBytes);
         return FileState::Damaged;
     }
     const std::size_t expected = kHeaderBytes + length + kTrailerBytes;
     if (size < expected) {
-        *reason = formatted("truncated (%zu of %zu bytes)", size, expected);
+        *reason = formatString("truncated (%zu of %zu bytes)", size, expected);
         return FileState::Damaged;
     }
     if (size > expected) {
-        *reason = formatted("%zu unexpected bytes after the checksum", size - expected);
+        *reason = formatString("%zu unexpected bytes after the checksum", size - expected);
         return FileState::Damaged;
     }
     const std::uint32_t stored = get32(p + kHeaderBytes + length);
     const std::uint32_t computed = crc32(p, kHeaderBytes + length);
     if (stored != computed) {
-        *reason = formatted("checksum mismatch (stored %08x, computed %08x)", stored, computed);
+        *reason = formatString("checksum mismatch (stored %08x, computed %08x)", stored, computed);
         return FileState::Damaged;
     }
     if (count > length / kMinEntryBytes) {
-        *reason = formatted("entry count %u cannot fit in %u payload bytes", count, length);
+        *reason = formatString("entry count %u cannot fit in %u payload bytes", count, length);
         return FileState::Damaged;
     }
 
@@ -194,11 +184,11 @@ FileState parse(const std::string& bytes, Loaded* out, std::string* reason) {
         std::string key;
         Value value;
         if (!in.u8(&kind) || !in.u32(&keyBytes)) {
-            *reason = formatted("malformed entry %u: cut short", i);
+            *reason = formatString("malformed entry %u: cut short", i);
             return FileState::Damaged;
         }
         if (keyBytes > SettingsStore::kMaxKeyBytes || !in.bytes(keyBytes, &key)) {
-            *reason = formatted("malformed entry %u: key length %u out of range", i, keyBytes);
+            *reason = formatString("malformed entry %u: key length %u out of range", i, keyBytes);
             return FileState::Damaged;
         }
         bool ok = true;
@@ -225,20 +215,20 @@ FileState parse(const std::string& bytes, Loaded* out, std::string* reason) {
                 break;
             }
             default:
-                *reason = formatted("malformed entry %u: unknown type %u", i, kind);
+                *reason = formatString("malformed entry %u: unknown type %u", i, kind);
                 return FileState::Damaged;
         }
         if (!ok) {
-            *reason = formatted("malformed entry %u: bad value", i);
+            *reason = formatString("malformed entry %u: bad value", i);
             return FileState::Damaged;
         }
         if (!values.emplace(std::move(key), std::move(value)).second) {
-            *reason = formatted("malformed entry %u: duplicate key", i);
+            *reason = formatString("malformed entry %u: duplicate key", i);
             return FileState::Damaged;
         }
     }
     if (in.left != 0) {
-        *reason = formatted("%zu unexpected bytes after the last entry", in.left);
+        *reason = formatString("%zu unexpected bytes after the last entry", in.left);
         return FileState::Damaged;
     }
     out->values = std::move(values);
@@ -250,20 +240,20 @@ FileState readSettingsFile(const std::string& path, Loaded* out, std::string* re
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return FileState::Missing;
-        *reason = formatted("cannot open: %s", std::strerror(errno));
+        *reason = formatString("cannot open: %s", std::strerror(errno));
         return FileState::Damaged;
     }
     struct stat st {};
     std::string bytes;
     FileState state = FileState::Good;
     if (::fstat(fd, &st) != 0) {
-        *reason = formatted("cannot stat: %s", std::strerror(errno));
+        *reason = formatString("cannot stat: %s", std::strerror(errno));
         state = FileState::Damaged;
     } else if (!S_ISREG(st.st_mode)) {
         *reason = "not a regular file";
         state = FileState::Damaged;
     } else if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes) {
-        *reason = formatted("too large (%lld bytes, limit %zu)", static_cast<long long>(st.st_size), kMaxFileBytes);
+        *reason = formatString("too large (%lld bytes, limit %zu)", static_cast<long long>(st.st_size), kMaxFileBytes);
         state = FileState::Damaged;
     } else {
         bytes.resize(static_cast<std::size_t>(st.st_size));
@@ -272,7 +262,7 @@ FileState readSettingsFile(const std::string& path, Loaded* out, std::string* re
             const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                *reason = formatted("cannot read: %s", std::strerror(errno));
+                *reason = formatString("cannot read: %s", std::strerror(errno));
                 state = FileState::Damaged;
                 break;
             }
