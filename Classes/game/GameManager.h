@@ -16,6 +16,10 @@ class WoodBox;
 
 class GameManager {
 public:
+    /// How the level being played stands: the door's swallow wins it, the player's death loses it
+    /// (a revival makes it Playing again).
+    enum class GameResult : int { Playing = 0, Won = 1, Lost = 2 };
+
     static GameManager* getInstance();
 
     virtual Player* getPlayer() const { return _player; }
@@ -26,6 +30,8 @@ public:
     virtual void setMapTileLayer(fl::Node* layer) { _mapTileLayer = layer; }
     virtual bool getIsGameOver() const { return _isGameOver; }
     virtual void setIsGameOver(bool over) { _isGameOver = over; }
+    virtual GameResult getGameResult() const { return _gameResult; }
+    virtual void setGameResult(GameResult result) { _gameResult = result; }
     virtual int getGameScore() const { return _gameScore; }
     virtual void setGameScore(int score) { _gameScore = score; }
     virtual int getMonsterCount() const { return _monsterCount; }
@@ -66,6 +72,7 @@ private:
     float _scaleFactor = 0;
     fl::Node* _mapTileLayer = nullptr;
     bool _isGameOver = false;
+    GameResult _gameResult = GameResult::Playing;
     int _gameScore = 0;
     int _monsterCount = 0;
     int _bombNum = 0;

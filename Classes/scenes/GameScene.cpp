@@ -133,6 +133,7 @@ bool GameScene::init() {
     _gameManager->setBombNum(1);
     _gameManager->setBombPower(1);
     _gameManager->setGameScore(0);
+    _gameManager->setGameResult(GameManager::GameResult::Playing);
     _gameManager->setBattleTime(0);
     _gameManager->setLvDaiSpeed(fl::Vec2(0, 0));
     return true;
