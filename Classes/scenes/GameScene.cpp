@@ -16,7 +16,10 @@
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
 #include "game/PlayerInfoParam.h"
+#include "scenes/GameUILayer.h"
 #include "scenes/MapLayer.h"
+#include "scenes/ResultLayer.h"
+#include "scenes/SettingLayer.h"
 
 namespace {
 
@@ -206,14 +209,20 @@ void GameScene::startGame() {
     mapLayer->setScale(s);
 
     addUIComponents();
-    // The pause dialog and the result screen are added here, before the map layer, once they exist.
+    // The one pause dialog may still hang in the scene that is leaving (it is replaced only
+    // at the next frame); it moves to this one.
+    SettingLayer* dialog = SettingLayer::getInstance();
+    if (dialog->getParent()) dialog->removeFromParent();
+    addChild(dialog);
+    if (ResultLayer* result = ResultLayer::create()) addChild(result);
+    // Last: the monsters enter with the map, so the display already hears a boss announce itself.
     addChild(mapLayer, -1);
     schedule([this](float dt) { _battleTime(dt); }, kBattleClock, 1.0f);
 }
 
 void GameScene::addUIComponents() {
-    // The heads-up display, the bomb button and the direction pad (scaled by
-    // _scaleFactor) are added here, in that order, once they exist.
+    if (GameUILayer* display = GameUILayer::create()) addChild(display);
+    // The bomb button and the direction pad (scaled by _scaleFactor) follow here.
 }
 
 void GameScene::_battleTime(float dt) {

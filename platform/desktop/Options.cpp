@@ -89,6 +89,7 @@ std::string optionsHelp() {
            "  --input FILE         scripted input, one event a line:\n"
            "                         FRAME touch-down|touch-move|touch-up ID X Y\n"
            "                         FRAME key-down|key-up NAME\n"
+           "  --print-settings     print the stored settings of the data folder as one JSON object and exit\n"
            "  --stats              print one JSON line at exit: frames, mean and p99 update and render\n"
            "                       microseconds per frame, peak node count\n"
            "  --render-all         headless: draw every frame, not only the saved ones\n"
@@ -117,6 +118,8 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
             o.headless = true;
         } else if (arg == "--stats") {
             o.stats = true;
+        } else if (arg == "--print-settings") {
+            o.printSettings = true;
         } else if (arg == "--render-all") {
             o.renderAll = true;
         } else if (arg == "--no-platform") {
