@@ -223,6 +223,10 @@ void GameScene::startGame() {
     if (ResultLayer* result = ResultLayer::create()) addChild(result);
     // Last: the monsters enter with the map, so the display already hears a boss announce itself.
     addChild(mapLayer, -1);
+    // The objects have entered the map and counted themselves: a level without
+    // a monster must still open its door.
+    if (_gameManager->getMonsterCount() == 0 && map->getMonsters().empty())
+        fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGamePass);
     schedule([this](float dt) { _battleTime(dt); }, kBattleClock, 1.0f);
 }
 
