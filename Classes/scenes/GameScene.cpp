@@ -6,6 +6,10 @@
 #include "GameEvents.h"
 #include "Util.h"
 #include "VisibleRect.h"
+#include "components/BomberButton.h"
+#include "components/DirectionButton.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/core/Log.h"
@@ -144,6 +148,7 @@ bool GameScene::init() {
     _gameManager->setBombButtonDisabled(false);
     _gameManager->setBattleTime(0);
     _gameManager->setLvDaiSpeed(fl::Vec2(0, 0));
+    _gameManager->setBombButtonDisabled(false);
     return true;
 }
 
@@ -233,7 +238,18 @@ void GameScene::startGame() {
 
 void GameScene::addUIComponents() {
     if (GameUILayer* display = GameUILayer::create()) addChild(display);
-    // The bomb button and the direction pad (scaled by _scaleFactor) follow here.
+    if (BomberButton* bomb = BomberButton::create()) {
+        bomb->setScale(_scaleFactor);
+        addChild(bomb);
+    } else {
+        fl::logWarn("the bomb button cannot be made: no bomb can be laid in this level");
+    }
+    if (DirectionButton* pad = DirectionButton::create()) {
+        pad->setScale(_scaleFactor);
+        addChild(pad);
+    } else {
+        fl::logWarn("the direction pad cannot be made");
+    }
 }
 
 void GameScene::_battleTime(float dt) {
