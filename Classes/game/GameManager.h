@@ -56,11 +56,6 @@ public:
     virtual fl::Node* getMapLayer() const { return _mapLayer; }
     virtual void setMapLayer(fl::Node* layer) { _mapLayer = layer; }
 
-    /// True while the level's bomb button is switched off; lasting, so that a button
-    /// entering after the exit door switched it off reads it (reset where a level starts).
-    virtual bool getBombButtonDisabled() const { return _bombButtonDisabled; }
-    virtual void setBombButtonDisabled(bool disabled) { _bombButtonDisabled = disabled; }
-
     /// Adds `points`; the score keeps the whole part, truncated toward zero.
     void score(float points);
 

@@ -171,12 +171,24 @@ void ResultLayer::_gameOver(fl::Ref*) {
         p.item->setPosition(p.at);
         menus[p.menu].push_back(p.item);
     }
-    // Keyboard focus starts on restart, then exit, never on the revive button: a held key
-    // must not spend coins.
-    for (fl::MenuItem* item : {restart, exit, _reviveButton, charge}) {
+    for (fl::MenuItem* item : {_reviveButton, charge, exit, restart}) {
         if (item) _buttons.push_back(item);
     }
-    panel->addChild(panelMenu(menus[0]), 1);
+    fl::Menu* upper = panelMenu(menus[0]);
+    fl::Menu* lower = panelMenu(menus[1]);
+    // Both menus are one screen for the keys. Focus starts on restart and never on the revive
+    // button, so a key still held from play cannot spend coins; Esc is the way out.
+    if (_reviveButton) _reviveButton->setFirstFocusRefused(true);
+    if (charge) charge->setFirstFocusRefused(true);
+    for (fl::Menu* menu : {upper, lower}) {
+        menu->setFocusable(true);
+        menu->setFocusScope(panel);
+        menu->setInitialFocusItem(restart);
+        menu->setBackCallback([lower, exit] {
+            if (exit) lower->activateWithKey(exit);
+        });
+    }
+    panel->addChild(upper, 1);
     auto addLeft = [panel](const std::string& text, float y, int tag) {
         if (fl::Label* l = label("font/font_01.fnt", text)) {
             l->setAnchorPoint(fl::Vec2(0, 0.5f));
@@ -186,7 +198,7 @@ void ResultLayer::_gameOver(fl::Ref*) {
     };
     addLeft(std::to_string(kRevivePrice), -45, -1);
     addLeft(std::to_string(StoredProgress::readCoins()), -200, kBalanceLabelTag);
-    panel->addChild(panelMenu(menus[1]), 1);
+    panel->addChild(lower, 1);
 
     panel->runAction(drop([] { Util::share(); }));
     addChild(panel, 1, kLossPanelTag);
@@ -332,11 +344,14 @@ void ResultLayer::_showWinPanel() {
         p.first->setPosition(p.second);
         items.push_back(p.first);
     }
-    _buttons.clear();
-    for (fl::MenuItem* item : {next, restart, exit}) {
-        if (item) _buttons.push_back(item);
-    }
-    panel->addChild(panelMenu(items), 1);
+    _buttons = items;
+    fl::Menu* menu = panelMenu(items);
+    menu->setFocusable(true);
+    menu->setInitialFocusItem(next);
+    menu->setBackCallback([menu, exit] {
+        if (exit) menu->activateWithKey(exit);
+    });
+    panel->addChild(menu, 1);
     if (fl::Label* score = label("font/number01.fnt", "0")) {
         score->setPosition(fl::Vec2(0, -15));
         panel->addChild(score, 2, kScoreLabelTag);

@@ -58,7 +58,8 @@ public:
     Shown getShown() const { return _shown; }
     /// The stars of the win being shown (0 before a win).
     int getStars() const { return _stars; }
-    /// The buttons of the panel on show, for the desktop's keys (null when absent).
+    /// The buttons of the panel on show: the loss panel's revive, purchase, exit and restart, or
+    /// the win panel's exit, restart and next (those whose pictures exist).
     const std::vector<fl::MenuItem*>& getButtons() const { return _buttons; }
     fl::MenuItem* getReviveButton() const { return _reviveButton; }
 

@@ -162,6 +162,9 @@ void SettingLayer::show() {
     }
     fl::Menu* menu = fl::Menu::createWithArray(items);
     menu->setPosition(fl::Vec2(0, 0));
+    // The keys start on resume; Esc and P close the dialog through it (the desktop's pause keys).
+    menu->setFocusable(true);
+    menu->setInitialFocusItem(_resumeButton);
     _panel->addChild(menu, 0, kMenuTag);
 
     GameConfig* config = GameConfig::getInstance();

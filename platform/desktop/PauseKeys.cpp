@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
 #include "scenes/GameScene.h"
@@ -40,6 +41,11 @@ MenuItem* pauseButton() {
     return display->getPauseButton();
 }
 
+// Through the item's menu, as a lifted finger would press it.
+void press(MenuItem* item) {
+    if (auto* menu = item ? dynamic_cast<Menu*>(item->getParent()) : nullptr) menu->activateWithKey(item);
+}
+
 }  // namespace
 
 void installPauseKeys() {
@@ -53,16 +59,15 @@ void installPauseKeys() {
 void togglePause() {
     SettingLayer* dialog = SettingLayer::getInstance();
     if (dialog->isOpen()) {
-        if (dialog->getResumeButton() && dialog->getParent() && dialog->getParent() == runningLevel())
-            dialog->getResumeButton()->activate();
+        if (dialog->getParent() && dialog->getParent() == runningLevel()) press(dialog->getResumeButton());
         return;
     }
-    if (MenuItem* button = pauseButton()) button->activate();
+    press(pauseButton());
 }
 
 void pauseForBackground() {
     if (SettingLayer::getInstance()->isOpen()) return;
-    if (MenuItem* button = pauseButton()) button->activate();
+    press(pauseButton());
 }
 
 }  // namespace fl
