@@ -6,7 +6,6 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
-#include "scenes/GameScene.h"
 #include "scenes/GameUILayer.h"
 #include "scenes/ResultLayer.h"
 #include "scenes/SettingLayer.h"
@@ -17,26 +16,23 @@ namespace {
 // Ahead of the scene's own keyboard listeners, so the pause keys mean the same everywhere.
 constexpr int kPauseKeyPriority = -20;
 
+// The first T in the running scene's tree (a level's screens are children of its layer).
 template <typename T>
-T* childOf(Node* parent) {
-    if (!parent) return nullptr;
-    for (Node* child : parent->getChildren()) {
+T* findInScene(Node* node = nullptr) {
+    if (!node) node = Director::getInstance()->getRunningScene();
+    if (!node) return nullptr;
+    for (Node* child : node->getChildren()) {
         if (auto* found = dynamic_cast<T*>(child)) return found;
+        if (T* deeper = findInScene<T>(child)) return deeper;
     }
     return nullptr;
 }
 
-GameScene* runningLevel() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    return childOf<GameScene>(scene);
-}
-
 // The pause button of the level in play, or null when there is none or a result covers it.
 MenuItem* pauseButton() {
-    GameScene* level = runningLevel();
-    GameUILayer* display = childOf<GameUILayer>(level);
+    GameUILayer* display = findInScene<GameUILayer>();
     if (!display || !display->getPauseButton()) return nullptr;
-    ResultLayer* result = childOf<ResultLayer>(level);
+    ResultLayer* result = findInScene<ResultLayer>();
     if (result && result->getShown() != ResultLayer::Shown::Nothing) return nullptr;
     return display->getPauseButton();
 }
@@ -59,7 +55,7 @@ void installPauseKeys() {
 void togglePause() {
     SettingLayer* dialog = SettingLayer::getInstance();
     if (dialog->isOpen()) {
-        if (dialog->getParent() && dialog->getParent() == runningLevel()) press(dialog->getResumeButton());
+        if (dialog->isRunning()) press(dialog->getResumeButton());
         return;
     }
     press(pauseButton());

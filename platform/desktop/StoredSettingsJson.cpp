@@ -1,26 +1,35 @@
 #include "platform/desktop/StoredSettingsJson.h"
 
+#include <cstdint>
 #include <cstdio>
 
+#include "engine/resources/Utf8.h"
 #include "engine/storage/SettingsStore.h"
 
 namespace fl {
 namespace {
 
-// Keys are arbitrary bytes: anything that is not printable ASCII is written as \u00XX of
-// its byte, so the output is always valid JSON whatever the file held.
+// Keys and strings are arbitrary bytes: they are decoded as UTF-8 (ill-formed bytes become
+// U+FFFD) and everything outside printable ASCII is written as \u escapes, so the output is
+// always valid JSON that means what the store holds.
 void appendString(std::string& out, const std::string& text) {
     out += '"';
-    for (unsigned char c : text) {
+    auto escape = [&out](uint32_t unit) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(unit));
+        out += buf;
+    };
+    for (uint32_t c : decodeUtf8(text)) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
+        } else if (c >= 0x20 && c < 0x7f) {
             out += static_cast<char>(c);
+        } else if (c > 0xffff) {
+            escape(0xd800 + ((c - 0x10000) >> 10));
+            escape(0xdc00 + ((c - 0x10000) & 0x3ff));
+        } else {
+            escape(c);
         }
     }
     out += '"';

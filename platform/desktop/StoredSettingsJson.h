@@ -8,7 +8,7 @@ namespace fl {
 class SettingsStore;
 
 /// {"key":value,...} in key order: booleans as true/false, integers as numbers,
-/// strings as JSON strings (control characters and invalid UTF-8 escaped safely).
+/// strings as JSON strings in plain ASCII (anything else \u-escaped).
 std::string storedSettingsJson(const SettingsStore& store);
 
 }  // namespace fl
