@@ -15,8 +15,8 @@ namespace {
 void appendString(std::string& out, const std::string& text) {
     out += '"';
     auto escape = [&out](uint32_t unit) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(unit));
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(unit & 0xffff));
         out += buf;
     };
     for (uint32_t c : decodeUtf8(text)) {
