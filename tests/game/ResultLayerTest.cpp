@@ -311,7 +311,7 @@ TEST_F(ResultLayerTest, AWinRaisesTheHighestLevelAndUnlocksWhatItsLevelOpens) {
         int storedLevel;
         bool md, bc, battle;
         int levelAfter;
-        const char* picture;  // "" = none
+        const char* picture;   // "" = none
         const char* keyAfter;  // the key the win sets, "" = none
     } cases[] = {
         {"cl", 3, 3, false, false, false, 4, "", ""},
