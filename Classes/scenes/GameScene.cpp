@@ -6,6 +6,10 @@
 #include "GameEvents.h"
 #include "Util.h"
 #include "VisibleRect.h"
+#include "components/BomberButton.h"
+#include "components/DirectionButton.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/core/Log.h"
@@ -140,6 +144,7 @@ bool GameScene::init() {
     _gameManager->setGameResult(GameManager::GameResult::Playing);
     _gameManager->setBattleTime(0);
     _gameManager->setLvDaiSpeed(fl::Vec2(0, 0));
+    _gameManager->setBombButtonDisabled(false);
     return true;
 }
 
@@ -218,8 +223,19 @@ void GameScene::startGame() {
 }
 
 void GameScene::addUIComponents() {
-    // The heads-up display, the bomb button and the direction pad (scaled by
-    // _scaleFactor) are added here, in that order, once they exist.
+    // The heads-up display is added here first, before the bomb button, once it exists.
+    if (BomberButton* bomb = BomberButton::create()) {
+        bomb->setScale(_scaleFactor);
+        addChild(bomb);
+    } else {
+        fl::logWarn("the bomb button cannot be made: no bomb can be laid in this level");
+    }
+    if (DirectionButton* pad = DirectionButton::create()) {
+        pad->setScale(_scaleFactor);
+        addChild(pad);
+    } else {
+        fl::logWarn("the direction pad cannot be made");
+    }
 }
 
 void GameScene::_battleTime(float dt) {
