@@ -42,6 +42,9 @@ std::string catalogue() {
         R"(  <MapCellSprite Name="block" FileName="t_block.png" GroupID="cl" Type="5" AnchorX="0.5" AnchorY="1">
     <Animations><Animation ID="0" Width="40" Height="40" FrameNum="1" FrameTime="0.1" OffsetX="0" OffsetY="0"/></Animations><Args/>
   </MapCellSprite>
+  <MapCellSprite Name="hero" FileName="t_hero.png" GroupID="cl" Type="88" AnchorX="0.5" AnchorY="1">
+    <Animations/><Args/>
+  </MapCellSprite>
   <MapCellSprite Name="door" FileName="t_block.png" GroupID="cl" Type="36" AnchorX="0.5" AnchorY="1">
     <Animations/><Args/>
   </MapCellSprite>
@@ -58,7 +61,9 @@ std::string row(int id, int speed, const std::string& skills, int reward) {
            "\", \"width\": 80, \"height\": 80, \"foot_pos\": 8, \"reward\": " + std::to_string(reward) + "}";
 }
 
-void addFrame(const std::string& name, int width, int height) {
+}  // namespace
+
+void MonsterTest::addFrame(const std::string& name, int width, int height) {
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
     fl::Texture* texture = fl::Texture::create(width, height, pixels.data(), true);
     fl::SpriteFrameCache::getInstance()->addSpriteFrame(
@@ -67,7 +72,11 @@ void addFrame(const std::string& name, int width, int height) {
         name);
 }
 
-}  // namespace
+void MonsterTest::useMapOf(int cells) {
+    writeAsset("map/map1101.tmx", tileMapText(cells, cells));
+    MapUtil::getInstance()->dispose();
+    MapUtil::getInstance()->initMapSize();
+}
 
 void MonsterTest::SetUp() {
     LevelTest::SetUp();
@@ -77,6 +86,7 @@ void MonsterTest::SetUp() {
                                        row(5, 60, "1", 10) + "," + row(20, 30, "1", 0) + "," +
                                        row(21, 30, "1", 0) + "," + row(22, 30, "5", 0) + "," +
                                        row(23, 30, "3", 0) + "," + row(24, 30, "4", 0) + "]}");
+    writeAsset("res/players.bin", R"({"smurf": {"width": 60, "height": 60, "speed": 4, "foot_pos": 10}})");
     writeAsset("map/map1101.tmx", tileMapText(kMapCells, kMapCells));
     GameConfig::getInstance()->init();  // first-run settings: effects on
     GameConfig::getInstance()->setSelectRoleName("smurf");
@@ -90,6 +100,8 @@ void MonsterTest::SetUp() {
     addFrame("bc_MB_zhangyuguai.png", 640, 960);
     addFrame("cl_MBJ_huo.png", 560, 80);
     addFrame("md_MBJ-guzhua.png", 720, 80);
+    addFrame("boss-zd.png", 320, 80);
+    for (int piece = 1; piece <= 9; ++piece) addFrame("boss-zd0" + std::to_string(piece) + ".png", 720, 80);
     GameManager* gm = GameManager::getInstance();
     gm->setMonsterCount(0);
     gm->setGameScore(0);

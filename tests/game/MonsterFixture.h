@@ -28,13 +28,16 @@ protected:
     Monster* putMonster(const std::string& name, int col, int row);
     /// A stand-in flame: a plain map object in the flame list, standing on the cell's bottom centre.
     MapObject* putFlame(int col, int row);
+    /// A sprite frame `name` of its own blank texture.
+    static void addFrame(const std::string& name, int width, int height);
+    /// Makes the level a square of `cells` cells and empties the map builder.
+    void useMapOf(int cells);
     /// Counts posts of `name` from now on.
     int* countPosts(const char* name);
 
     /// The bottom centre of a cell, where a monster stands on it.
-    static fl::Vec2 cellPoint(int col, int row) {
-        return fl::Vec2((static_cast<float>(col) + 0.5f) * 80,
-                        kMapHeight - static_cast<float>(row) * 80 - 80);
+    static fl::Vec2 cellPoint(int col, int row, float mapHeight = kMapHeight) {
+        return fl::Vec2((static_cast<float>(col) + 0.5f) * 80, mapHeight - static_cast<float>(row) * 80 - 80);
     }
     /// The children of the layer of class T.
     template <class T>
