@@ -11,6 +11,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
@@ -464,6 +465,9 @@ void Monster::_strike(int skill) {
         setVecSpeed(unitOf(getDirection()) * getSpeedRate());
         walk(getDirection());
     }
+    fl::logDebug("monster %s strikes with skill %d from (%d, %d) at frame %llu",
+                 getMapCell() ? getMapCell()->getCellName().c_str() : "?", skill, getCol(), getRow(),
+                 static_cast<unsigned long long>(fl::Director::getInstance()->getTotalFrames()));
     doSkill(skill);
 }
 
