@@ -405,8 +405,9 @@ void Monster::_arrive() {
     setCol(static_cast<int>(c));
     setRow(static_cast<int>(r));
     setLocalZOrder(getRow() * 10 + (r - 0.7f > static_cast<float>(getRow()) ? 2 : 0));
-    fl::logDebug("monster %s at (%d, %d)", getMapCell() ? getMapCell()->getCellName().c_str() : "?", getCol(),
-                 getRow());
+    fl::logDebug("monster %s at (%d, %d) at frame %llu",
+                 getMapCell() ? getMapCell()->getCellName().c_str() : "?", getCol(), getRow(),
+                 static_cast<unsigned long long>(fl::Director::getInstance()->getTotalFrames()));
 }
 
 // --- attacks --------------------------------------------------------------------------
