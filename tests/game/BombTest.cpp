@@ -316,6 +316,7 @@ TEST_F(BombTest, ArmsNeverReachBeyondTheMapsCells) {
 TEST_F(BombTest, MissingPicturesAreLoggedAndTheBombStillTicksAndExplodes) {
     GameConfig::getInstance()->setSelectRoleName("smurf");  // no strips in the cache
     game->setBombNum(1);
+    Player* player = spawnPlayer(6, 5);
     Bomb* bomb = lay(5, 5);
     EXPECT_TRUE(logged("smurf-zd.png"));
     fl::RefPtr<Bomb> keep(bomb);
@@ -325,6 +326,8 @@ TEST_F(BombTest, MissingPicturesAreLoggedAndTheBombStillTicksAndExplodes) {
     EXPECT_TRUE(bomb->getExploded());
     EXPECT_EQ(flames().size(), 5u);
     EXPECT_EQ(game->getBombNum(), 1);
+    // The empty flames still cover their cells.
+    EXPECT_FLOAT_EQ(player->getHP(), 49);
     step(framesFor(0.9f) + 2);
     EXPECT_TRUE(mapUtil->getFlames().empty());
 }
