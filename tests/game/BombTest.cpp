@@ -362,6 +362,22 @@ TEST_F(BombTest, FlamesHurtThePlayerStandingInThemAndOnlyWhileTheyBurn) {
     EXPECT_FLOAT_EQ(player->getHP(), 49);
 }
 
+TEST_F(BombTest, AnObstacleOfTheFlamesTypeStopsTheArmUntouched) {
+    CommonTile* tile = block(6, 5);
+    tile->setType(BombFire::kTypeFire);
+    Bomb* bomb = lay(5, 5, Bomb::BombType::Timer, 3);
+    step();
+    bomb->bomb();
+    const std::map<Cell, int> fire = flames();
+    EXPECT_EQ(fire.count({6, 5}), 0u);
+    EXPECT_EQ(fire.count({7, 5}), 0u);
+    EXPECT_EQ(fire.size(), 10u);
+    // Not sent doTileDestory: it neither crumbles nor leaves.
+    step(framesFor(1));
+    EXPECT_TRUE(MapUtil::listContains(mapUtil->getObstacles(), tile));
+    EXPECT_EQ(tile->getParent(), layer);
+}
+
 TEST_F(BombTest, ABlockHitByTwoArmsInOneFrameCrumblesOnce) {
     int drops = 0;
     fl::NotificationCenter::getInstance()->addObserver(
