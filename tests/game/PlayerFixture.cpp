@@ -71,14 +71,6 @@ void PlayerTest::SetUp() {
         addFrame(sheets, r + ".png", fl::Rect(0, 128, 11 * kW, 8 * kHt));
     }
 
-    GameManager* gm = GameManager::getInstance();
-    gm->setPlayer(nullptr);
-    gm->setMapTileLayer(nullptr);
-    gm->setIsGameOver(false);
-    gm->setGameResult(GameManager::GameResult::Playing);
-    gm->setBombNum(1);
-    gm->setLvDaiSpeed(fl::Vec2(0, 0));
-
     scene = fl::Scene::create();
     fl::Director::getInstance()->runWithScene(scene);
     step();
@@ -91,6 +83,13 @@ void PlayerTest::TearDown() {
 }
 
 Player* PlayerTest::start(const std::vector<Cell>& cells, const std::string& role) {
+    // What the game scene resets when a level starts.
+    GameManager* gm = GameManager::getInstance();
+    gm->setPlayer(nullptr);
+    gm->setIsGameOver(false);
+    gm->setGameResult(GameManager::GameResult::Playing);
+    gm->setBombNum(1);
+    gm->setLvDaiSpeed(fl::Vec2(0, 0));
     GameConfig::getInstance()->setSelectRoleName(role);
     writeAsset("res/map/map1101.sce", placementText(cells));
     selectLevel("cl", 1);
