@@ -82,7 +82,7 @@ void PlayerTest::TearDown() {
     LevelTest::TearDown();
 }
 
-Player* PlayerTest::start(const std::vector<Cell>& cells, const std::string& role) {
+Player* PlayerTest::start(const std::vector<Cell>& cells, const std::string& role, fl::Node* parent) {
     // What the game scene resets when a level starts.
     GameManager* gm = GameManager::getInstance();
     gm->setPlayer(nullptr);
@@ -95,7 +95,7 @@ Player* PlayerTest::start(const std::vector<Cell>& cells, const std::string& rol
     selectLevel("cl", 1);
     objects = MapUtil::getInstance()->getCommonTileLayer();
     GameManager::getInstance()->setMapTileLayer(objects);
-    scene->addChild(objects);
+    (parent ? parent : scene)->addChild(objects);
     player = GameManager::getInstance()->getPlayer();
     return player;
 }

@@ -30,9 +30,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    /// Builds level cl:1 from `cells` with `role` selected and enters it; the
-    /// game state's player (null when the level has none).
-    Player* start(const std::vector<Cell>& cells, const std::string& role = "vampire");
+    /// Builds level cl:1 from `cells` with `role` selected and enters it (into
+    /// `parent`, the scene by default); the game state's player (null when the
+    /// level has none).
+    Player* start(const std::vector<Cell>& cells, const std::string& role = "vampire",
+                  fl::Node* parent = nullptr);
     /// The bottom centre of a cell: where a player standing in it has its position.
     static fl::Vec2 at(int col, int row) { return fl::Vec2((col + 0.5f) * kCell, kH - (row + 1) * kCell); }
     /// The obstacle at a cell, or null.

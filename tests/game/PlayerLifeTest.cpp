@@ -393,10 +393,14 @@ TEST_F(PlayerLifeTest, TheBombCellIsReadAboveTheFeet) {
         float col, row;
         int z;
     } cases[] = {
-        {{0, 0}, 3, 3, 30},   {{0, -30}, 3, 3, 32},  // the reference point in the bottom 30 per cent of the
-                                                     // row
-        {{0, -50}, 3, 4, 40}, {{0, 44}, 3, 3, 30},   // the reference point exactly on the row's top edge
-        {{0, 45}, 3, 2, 22},  {{42, 0}, 4, 3, 30},  {{41, 0}, 3, 3, 30},
+        {{0, 0}, 3, 3, 30},
+        {{0, -30}, 3, 3, 32},  // the reference point in the bottom 30 per cent of the
+                               // row
+        {{0, -50}, 3, 4, 40},
+        {{0, 44}, 3, 3, 30},  // the reference point exactly on the row's top edge
+        {{0, 45}, 3, 2, 22},
+        {{42, 0}, 4, 3, 30},
+        {{41, 0}, 3, 3, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.offset.x << "," << c.offset.y);
