@@ -108,8 +108,11 @@ bool DesktopSteering::filterKey(fl::KeyCode, fl::KeyCode physical, bool pressed)
     float angle = 0;
     const bool steer = steeringAngle(physical, &angle);
     const bool bomb = isBombKey(physical);
-    if (!steer && !bomb) return false;
     const bool steering = isSteering();
+    if (!steer && !bomb) {
+        sync();  // a pause key may be on its way: what steering held lets go now
+        return false;
+    }
     fl::EventDispatcher* events = _director->getEventDispatcher();
     if (steer) {
         // Only a press made while steering steers: a key still down from a menu does not walk.
