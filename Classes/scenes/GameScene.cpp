@@ -134,6 +134,8 @@ bool GameScene::init() {
     setMapName(MapUtil::getInstance()->getMapName());
     _textureList = getLevelTextures(config->getSelectSceneName(), config->getSelectLevel(), role);
 
+    // A player that fails to initialise must not leave the last level's player registered.
+    _gameManager->setPlayer(nullptr);
     _gameManager->setBombNum(1);
     _gameManager->setBombPower(1);
     _gameManager->setGameScore(0);
