@@ -20,6 +20,8 @@
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
 #include "game/PlayerInfoParam.h"
+#include "game/objects/MapObject.h"
+#include "game/objects/PlayerItem.h"
 #include "scenes/MapLayer.h"
 
 namespace {
@@ -154,7 +156,8 @@ void GameScene::onEnter() {
         this, [this](fl::Ref* sender) { nextLevel(sender); }, GameEvents::kGameNext);
     center->addObserver(
         this, [this](fl::Ref* sender) { retry(sender); }, GameEvents::kGameRetry);
-    // "create_player_item" is answered here once pick-up items exist.
+    center->addObserver(
+        this, [this](fl::Ref* sender) { createPlayerItem(sender); }, GameEvents::kCreatePlayerItem);
     _gameManager->setIsGameOver(false);
 }
 
@@ -188,8 +191,9 @@ void GameScene::startGame() {
     } else {
         Util::playSound(withName("music/bg/music_game_%s.mp3", sceneLetters()), true);
     }
-    // The items' animations are built here once pick-up items exist.
     _gameManager->setPlayerItems(levelItemKinds());
+    for (const PlayerItemType& kind : _gameManager->getPlayerItems())
+        _gameManager->initPlayerItemAnimations(kind.frameName, kind.name, kind.delay);
 
     MapLayer* mapLayer = MapLayer::create();
     _gameManager->setMapLayer(mapLayer);
@@ -254,6 +258,11 @@ void GameScene::retry(fl::Ref*) {
     fl::Director::getInstance()->purgeCachedData();
     _tearDownLevel();
     if (GameScene* again = GameScene::create()) again->run();
+}
+
+void GameScene::createPlayerItem(fl::Ref* sender) {
+    // The payload is the destroyed tile; anything else drops nothing.
+    PlayerItem::dropAt(dynamic_cast<MapObject*>(sender));
 }
 
 bool GameScene::_ownsGameStateMap() const {

@@ -414,7 +414,6 @@ void Player::_revive(fl::Ref*) {
 }
 
 Bomb* Player::addBomb(Bomb::BombType type) {
-    (void)type;
     if (_isLevelOver()) return nullptr;
     GameManager* gm = GameManager::getInstance();
     if (gm->getBombNum() <= 0) return nullptr;
@@ -425,8 +424,7 @@ Bomb* Player::addBomb(Bomb::BombType type) {
         fl::logWarn("no map layer to lay a bomb on");
         return nullptr;
     }
-    // BOMBS: this line becomes `return _placeBomb(Bomb::create(type), c);` once Bomb.cpp exists.
-    return nullptr;
+    return _placeBomb(Bomb::create(type), c);
 }
 
 Bomb* Player::_placeBomb(Bomb* bomb, const fl::Vec2& cell) {
