@@ -59,10 +59,10 @@ TEST_F(DesktopSteeringTest, EachSteeringKeyHoldsTheKnobOnItsCircle) {
         float degrees;
         int arrow;
     } cases[] = {
-        {KeyCode::Up, 90, kUp},    {KeyCode::W, 90, kUp},    {KeyCode::PadUp, 90, kUp},
+        {KeyCode::Up, 90, kUp},      {KeyCode::W, 90, kUp},    {KeyCode::PadUp, 90, kUp},
         {KeyCode::Down, -90, kDown}, {KeyCode::S, -90, kDown}, {KeyCode::PadDown, -90, kDown},
         {KeyCode::Left, 180, kLeft}, {KeyCode::A, 180, kLeft}, {KeyCode::PadLeft, 180, kLeft},
-        {KeyCode::Right, 0, kRight}, {KeyCode::D, 0, kRight}, {KeyCode::PadRight, 0, kRight},
+        {KeyCode::Right, 0, kRight}, {KeyCode::D, 0, kRight},  {KeyCode::PadRight, 0, kRight},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(fl::keyCodeName(c.key));
@@ -136,7 +136,8 @@ TEST_F(DesktopSteeringTest, KeysGoToTheListenersWhenTheGameDoesNotSteer) {
         std::function<void()> leave, back;
     };
     const Case cases[] = {
-        {"paused", [] { fl::Director::getInstance()->pause(); }, [] { fl::Director::getInstance()->resume(); }},
+        {"paused", [] { fl::Director::getInstance()->pause(); },
+         [] { fl::Director::getInstance()->resume(); }},
         {"game over", [] { GameManager::getInstance()->setIsGameOver(true); },
          [] { GameManager::getInstance()->setIsGameOver(false); }},
         {"no pad", [this] { layer->removeChild(pad); }, [this] { pad = addPad(); }},
@@ -215,7 +216,7 @@ TEST_F(DesktopSteeringTest, EveryDeviceWalksTheDirectionAFingerWalksAtTheSameAng
     // The diagonals are the table's boundaries, reached exactly by both.
     const struct {
         float dx, dy;
-    } cases[] = {{60, 0},  {60, 35}, {50, 50},  {35, 60},  {0, 60},   {-35, 60},  {-50, 50},
+    } cases[] = {{60, 0},   {60, 35}, {50, 50},  {35, 60},  {0, 60},  {-35, 60},  {-50, 50},
                  {-60, 10}, {-60, 0}, {60, -35}, {50, -50}, {0, -60}, {-50, -50}, {-60, -35}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);

@@ -52,7 +52,9 @@ protected:
 
     static fl::EventDispatcher* events() { return fl::Director::getInstance()->getEventDispatcher(); }
     static void key(KeyCode k, bool down) { events()->dispatchKey(k, down); }
-    fl::Vec2 cell() const { return fl::Vec2(static_cast<float>(player->getCol()), static_cast<float>(player->getRow())); }
+    fl::Vec2 cell() const {
+        return fl::Vec2(static_cast<float>(player->getCol()), static_cast<float>(player->getRow()));
+    }
 
     GameApp app;
     std::unique_ptr<DesktopSteering> steering;

@@ -82,7 +82,8 @@ protected:
 
     EventDispatcher dispatcher;
     HeardFilter filter;
-    std::unique_ptr<SdlEventTranslator> translator = std::make_unique<SdlEventTranslator>(&dispatcher, nullptr);
+    std::unique_ptr<SdlEventTranslator> translator =
+        std::make_unique<SdlEventTranslator>(&dispatcher, nullptr);
     int device = -1;
     SDL_Joystick* joystick = nullptr;
 };

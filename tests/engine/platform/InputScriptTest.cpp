@@ -174,8 +174,9 @@ TEST_F(InputScriptTest, StickReachesOnlyTheInputFilter) {
     s.dispatchUpTo(0, dispatcher);
     ASSERT_EQ(filter.sticks.size(), 1u);
     EXPECT_EQ(filter.sticks[0], Vec2(0.25f, -1));
-    EXPECT_EQ(filter.keys, (std::vector<std::string>{"up@up", "pad-b@pad-b"}));  // a script's keys are by place
-    EXPECT_EQ(heard, std::vector<std::string>{"pad-b"});  // the filter took "up"
+    EXPECT_EQ(filter.keys,
+              (std::vector<std::string>{"up@up", "pad-b@pad-b"}));  // a script's keys are by place
+    EXPECT_EQ(heard, std::vector<std::string>{"pad-b"});            // the filter took "up"
     dispatcher.setInputFilter(nullptr);
     dispatcher.removeAllListeners();
     AutoreleasePool::getInstance().drain();
