@@ -22,6 +22,7 @@
 #include "game/objects/GroundTile.h"
 #include "game/objects/MapBorder.h"
 #include "game/objects/MapObject.h"
+#include "game/objects/Monster.h"
 #include "game/objects/Player.h"
 
 namespace {
@@ -64,7 +65,7 @@ const TypeClass kTypeClasses[] = {
     {55, nullptr /* SnowBallMan */, Joins::Obstacles},
     {59, nullptr /* SnowBallMan */, Joins::Obstacles},
     {88, make<Player>, Joins::None},
-    {100, nullptr /* Monster */, Joins::None},
+    {100, make<Monster>, Joins::None},
 };
 const TypeClass kAnyOtherType = {0, make<GroundTile>, Joins::Obstacles};
 

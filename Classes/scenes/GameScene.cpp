@@ -219,6 +219,10 @@ void GameScene::startGame() {
     addUIComponents();
     // The pause dialog and the result screen are added here, before the map layer, once they exist.
     addChild(mapLayer, -1);
+    // The objects have entered the map and counted themselves: a level without
+    // a monster must still open its door.
+    if (_gameManager->getMonsterCount() == 0 && map->getMonsters().empty())
+        fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGamePass);
     schedule([this](float dt) { _battleTime(dt); }, kBattleClock, 1.0f);
 }
 
