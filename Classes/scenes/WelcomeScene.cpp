@@ -1,5 +1,6 @@
 #include "scenes/WelcomeScene.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 
@@ -23,6 +24,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "game/GameConfig.h"
+#include "scenes/WelcomeSceneParts.h"
 
 namespace {
 
@@ -30,13 +32,7 @@ constexpr const char* kMainMusic = "music/bg/music_main_bg.mp3";
 constexpr const char* kClickEffect = "music/soundEffect/ui_click.mp3";
 constexpr const char* kLocale = "zh_cn";
 
-// A sprite of an atlas frame; a missing frame is logged and gives null, and
-// the screen goes on without that picture.
-fl::Sprite* frameSprite(const char* name) {
-    fl::Sprite* s = fl::Sprite::createWithSpriteFrameName(name);
-    if (!s) fl::logWarn("welcome: frame %s not found", name);
-    return s;
-}
+using welcome::frameSprite;
 
 struct Decoration {
     const char* frame;
@@ -63,7 +59,9 @@ WelcomeScene* WelcomeScene::create() {
     return fl::createAutoreleased<WelcomeScene>();
 }
 
-WelcomeScene::~WelcomeScene() = default;
+WelcomeScene::~WelcomeScene() {
+    if (_changeRoleHeld && _changeRoleItem) _changeRoleItem->release();
+}
 
 bool WelcomeScene::init() {
     if (!BaseLayer::init()) return false;
@@ -200,6 +198,8 @@ void WelcomeScene::_initMenu() {
     bar->setAnchorPoint(fl::Vec2(0, 0));
     bar->setPosition(fl::Vec2(0, 0));
     bar->setScale(_scaleFactor);
+    _joinFocus(bar);
+    bar->setBackCallback([this] { _keyBack(); });
     addChild(bar, 0, kBottomMenuTag);
     _menuItemY = (15 - 120) + 120;
 }
@@ -247,6 +247,7 @@ void WelcomeScene::_showWelcome() {
     play->setPosition(fl::Vec2(480, 320));
     PerfectMenu* menu = PerfectMenu::createWithItem(play);
     menu->setPosition(fl::Vec2(0, 0));
+    _joinFocus(menu);
     _topLayer->addChild(menu);
 }
 
@@ -407,60 +408,20 @@ void WelcomeScene::_back(fl::Ref*) {
         _navStack.erase(_navStack.begin() + static_cast<std::ptrdiff_t>(previousAt));
 }
 
-// --- the screens after the title ------------------------------------------------------
-// Until these screens exist each one is in place at once: its status is on
-// the stack, the shield is off and a hide runs its callback after its time.
+// --- keys and controller ----------------------------------------------------------------
 
-void WelcomeScene::_shrinkAway(float duration, std::function<void()> callback) {
-    if (callback) _delayCall(duration, std::move(callback));
+void WelcomeScene::_joinFocus(fl::Menu* menu) {
+    if (!menu) return;
+    menu->setFocusable(true);
+    menu->setFocusScope(this);
 }
 
-void WelcomeScene::_showRoles() {
-    _setNavStatus(NavStatus::Roles);
-    fl::logInfo("%s", "invoke show roles");
-    _setShieldEnabled(false);
+void WelcomeScene::_keyBack() {
+    auto* bar = dynamic_cast<fl::Menu*>(getChildByTag(kBottomMenuTag));
+    if (!bar) return;
+    // Only a button the player can see is pressed, exactly as a finger would press it.
+    fl::MenuItem* target = _navStatus == NavStatus::GameMode ? _changeRoleItem : _backItem;
+    if (!target || target->getParent() != bar) return;
+    if (std::fabs(target->getPositionY() - _menuItemY) > 0.5f) return;
+    bar->activateWithKey(target);
 }
-
-void WelcomeScene::_hideRoles(float, std::function<void()> callback) {
-    if (callback) _delayCall(0, std::move(callback));
-}
-
-void WelcomeScene::_showGameMode() {
-    _setNavStatus(NavStatus::GameMode);
-    _setShieldEnabled(false);
-}
-
-void WelcomeScene::_hideGameMode(float duration, std::function<void()> callback) {
-    _shrinkAway(duration, std::move(callback));
-}
-
-void WelcomeScene::_showStages() {
-    _setNavStatus(NavStatus::Stages);
-    _setShieldEnabled(false);
-}
-
-void WelcomeScene::_hideStages(float duration, std::function<void()> callback) {
-    _shrinkAway(duration, std::move(callback));
-}
-
-void WelcomeScene::_showLevelSelect() {
-    _setNavStatus(NavStatus::LevelSelect);
-    _setShieldEnabled(false);
-}
-
-void WelcomeScene::_hideLevelSelect(float duration, std::function<void()> callback) {
-    _shrinkAway(duration, std::move(callback));
-}
-
-void WelcomeScene::_showStore(fl::Ref*) {
-    _setNavStatus(NavStatus::Store);
-    _setShieldEnabled(false);
-}
-
-void WelcomeScene::_hideStore(float duration, std::function<void()> callback) {
-    if (callback) _delayCall(duration, std::move(callback));
-}
-
-void WelcomeScene::_updateCoinInfo(fl::Ref*) {}
-
-void WelcomeScene::_buyCoin(fl::Ref*) {}

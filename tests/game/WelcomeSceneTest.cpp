@@ -532,7 +532,12 @@ TEST_F(WelcomeSceneTest, TheShieldHoldsEveryTouchAndKeyUntilTheNextScreenIsInPla
     EXPECT_EQ(clicks(), 1) << "the play button is not pressed again";
     step(5);
     ASSERT_EQ(w->calls, (std::vector<std::string>{"show Roles"}));
-    tap(at);
+    const fl::Vec2 corner(5, 795);  // no button there
+    tap(corner);
+    d->dispatchKey(fl::KeyCode::Space, true);
+    EXPECT_EQ(heard, 1) << "the roles are still arriving";
+    step(60);
+    tap(corner);
     d->dispatchKey(fl::KeyCode::Space, true);
     EXPECT_EQ(heard, 3) << "the roles' screen takes input again";
     EXPECT_TRUE(logged("false"));
@@ -557,7 +562,7 @@ TEST_F(WelcomeSceneTest, AButtonHeldWhenTheShieldGoesUpIsLetGoNotLeftHeld) {
     tap(onScreen(playItem(w)), 0);
     EXPECT_FALSE(held->isSelected()) << "let go as the screen change starts";
     d->dispatchTouch(fl::TouchPhase::Ended, 1, fl::Vec2(100, 700));  // under the shield
-    step(45);
+    step(45 + 60);  // the title leaves, the roles arrive
     ASSERT_EQ(w->calls, (std::vector<std::string>{"show Roles"}));
     EXPECT_TRUE(pressed.empty());
     tap(fl::Vec2(100, 700), 1);
@@ -695,6 +700,7 @@ TEST_F(WelcomeSceneTest, BackShowsThePreviousScreenAndKeepsOneEntryForIt) {
         step(31);
         EXPECT_NEAR(w->_backItem->getPositionY(), c.backY, 1e-3) << c.what << ": back button";
         EXPECT_NEAR(w->_storeItem->getPositionY(), c.storeY, 1e-3) << c.what << ": store button";
+        step(90);  // whatever the shown screen still has to do is done before the next case
     }
 }
 
