@@ -1,5 +1,6 @@
 #include "scenes/WelcomeScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -71,8 +72,10 @@ bool WelcomeScene::init() {
     for (const char* effect :
          {kClickEffect, "music/soundEffect/ui_item_in.mp3", "music/soundEffect/ui_item_out.mp3"})
         audio->preloadEffect(effect);
-    // The front end fills the window's width; the design frame's top and bottom may be cut.
-    _scaleFactor = _winSize.width / 960.0f;
+    // The whole design frame fits the window, so no button is ever cut off
+    // (a wide window scaled to its width would push the lowest ones out of
+    // sight); the backdrop stretches to fill what the frame leaves.
+    _scaleFactor = std::min(_winSize.width / 960.0f, _winSize.height / 640.0f);
     fl::TextureCache::getInstance()->setPvrImagesHavePremultipliedAlpha(true);
 
     _textureList = {"textures/bg-hd", "textures/opening-hd"};
@@ -114,24 +117,36 @@ void WelcomeScene::onTexturesLoaded() {
 // --- backdrop ---------------------------------------------------------------------
 
 void WelcomeScene::_initBackground() {
+    // The window in design points: the frame plus the margins the fit leaves.
+    float wide = _scaleFactor > 0 ? _winSize.width / _scaleFactor : 960;
+    float tall = _scaleFactor > 0 ? _winSize.height / _scaleFactor : 640;
+    float sideMargin = std::max(0.0f, (wide - 960) / 2), topMargin = std::max(0.0f, (tall - 640) / 2);
+    float stretch = (960 + 2 * sideMargin) / 960;
+
     fl::Sprite* sky = frameSprite("bg.png");
-    if (sky) sky->setPosition(fl::Vec2(480, 320));
+    if (sky) {
+        sky->setPosition(fl::Vec2(480, 320));
+        sky->setScale(std::max(stretch, (640 + 2 * topMargin) / 640));
+    }
     fl::Sprite* hills0 = frameSprite("bg0.png");
     fl::Sprite* hills1 = frameSprite("bg1.png");
     for (fl::Sprite* hills : {hills0, hills1}) {
         if (!hills) continue;
         hills->setAnchorPoint(fl::Vec2(0, 0));
-        hills->setPosition(fl::Vec2(0, 0));
+        hills->setPosition(fl::Vec2(-sideMargin, 0));
+        hills->setScaleX(stretch);
     }
     fl::Sprite* hills2 = frameSprite("bg2.png");
     if (hills2) {
         hills2->setAnchorPoint(fl::Vec2(1, 0));
-        hills2->setPosition(fl::Vec2(960, 0));
+        hills2->setPosition(fl::Vec2(960 + sideMargin, 0));
+        hills2->setScaleX(stretch);
     }
     fl::Sprite* cloud = frameSprite("cloud.png");
     if (cloud) {
         cloud->setAnchorPoint(fl::Vec2(0.5f, 1));
-        cloud->setPosition(fl::Vec2(480, 640));
+        cloud->setPosition(fl::Vec2(480, 640 + topMargin));
+        cloud->setScaleX(stretch);
         cloud->setBlendFunc(fl::BlendFunc::brighten());
     }
     fl::Sprite* sun = fl::Sprite::create("images/sun-hd.png");

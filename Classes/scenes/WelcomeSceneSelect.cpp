@@ -96,6 +96,7 @@ void WelcomeScene::_showRoles() {
     PerfectMenu* menu = PerfectMenu::createWithArray(buttons);
     menu->setPosition(fl::Vec2(0, 0));
     _joinFocus(menu);
+    menu->setInitialFocusItem(buttons.front());
     _centerLayer->addChild(menu, 0, kMenuTag);
 
     _delayCall(0.4f + 0.15f * kRoleCount, [this] {
@@ -177,6 +178,7 @@ void WelcomeScene::_showGameMode() {
         b->setPosition(m.position);
         b->setScale(0);
         b->setTag(kMenuTag);
+        if (!m.story) b->setEnabled(false);  // shows its disabled picture from the start
         PerfectMenu* menu = PerfectMenu::createWithItem(b);
         menu->setPosition(fl::Vec2(0, 0));
         menu->setEnabled(false);
