@@ -11,6 +11,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
@@ -21,6 +22,7 @@
 #include "game/MapCell.h"
 #include "game/MapUtil.h"
 #include "game/MonsterProperty.h"
+#include "game/objects/MonsterBomb.h"
 #include "game/objects/MonsterFire.h"
 
 namespace {
@@ -306,7 +308,7 @@ bool Monster::_touchFlames() {
     std::vector<fl::RefPtr<MapObject>> flames(near.begin(), near.end());
     fl::RefPtr<MapObject> keep(this);
     for (const fl::RefPtr<MapObject>& flame : flames) {
-        // PENDING-BOMBS: skip boss flames once MonsterBombFire exists.
+        if (dynamic_cast<MonsterBombFire*>(flame.get())) continue;
         const fl::Vec2 f = flame->getPosition();
         if (!body.intersectsRect(fl::Rect(f.x - kHalfTile, f.y, kTile, kTile))) continue;
         if (!boss) {
@@ -345,7 +347,7 @@ bool Monster::_isOpen(const fl::Vec2& cell) const {
     if (!there) there = map->getMapObjectFromMapObjectVector(map->getBombs(), cell);
     const bool wall = _isWall(cell);
     if (!there) return !wall;
-    if (MapUtil::listContains(map->getBossBombs(), there)) return true;
+    if (dynamic_cast<MonsterBomb*>(there)) return true;
     if (there->getType() == kTypeExitDoor) return !wall;
     return false;
 }
@@ -403,8 +405,9 @@ void Monster::_arrive() {
     setCol(static_cast<int>(c));
     setRow(static_cast<int>(r));
     setLocalZOrder(getRow() * 10 + (r - 0.7f > static_cast<float>(getRow()) ? 2 : 0));
-    fl::logDebug("monster %s at (%d, %d)", getMapCell() ? getMapCell()->getCellName().c_str() : "?", getCol(),
-                 getRow());
+    fl::logDebug("monster %s at (%d, %d) at frame %llu",
+                 getMapCell() ? getMapCell()->getCellName().c_str() : "?", getCol(), getRow(),
+                 static_cast<unsigned long long>(fl::Director::getInstance()->getTotalFrames()));
 }
 
 // --- attacks --------------------------------------------------------------------------
@@ -463,6 +466,9 @@ void Monster::_strike(int skill) {
         setVecSpeed(unitOf(getDirection()) * getSpeedRate());
         walk(getDirection());
     }
+    fl::logDebug("monster %s strikes with skill %d from (%d, %d) at frame %llu",
+                 getMapCell() ? getMapCell()->getCellName().c_str() : "?", skill, getCol(), getRow(),
+                 static_cast<unsigned long long>(fl::Director::getInstance()->getTotalFrames()));
     doSkill(skill);
 }
 
@@ -559,9 +565,12 @@ void Monster::bullet(int reach) {
     if (!parent) return;
     auto lay = [this, parent](const fl::Vec2& cell) {
         if (!_freeForEffect(cell)) return;
-        // PENDING-BOMBS: a MonsterBomb of power kBossBombPower on the cell.
-        (void)parent;
-        (void)kBossBombPower;
+        MonsterBomb* bomb = MonsterBomb::create(Bomb::BombType::Normal);
+        if (!bomb) return;
+        bomb->setPower(kBossBombPower);
+        bomb->setCol(static_cast<int>(cell.x));
+        bomb->setRow(static_cast<int>(cell.y));
+        parent->addChild(bomb, bomb->getRow() * 10);
     };
     const float col = static_cast<float>(getCol());
     const float row = static_cast<float>(getRow());
