@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
         run.renderAll = options.renderAll || options.stats;
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
-        if (options.stats) std::printf("%s\n", runner.getStats().toJson().c_str());
+        if (options.stats) std::printf("%s\n", fl::withGameResult(runner.getStats().toJson()).c_str());
         fl::Director::destroyInstance();
     } else {
         fl::WindowRunOptions run;
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         fl::SdlMixerAudio::install();
         fl::SdlWindowRunner runner(&app, frame, run);
         status = runner.run();
-        if (options.stats) std::printf("%s\n", runner.getStats().toJson().c_str());
+        if (options.stats) std::printf("%s\n", fl::withGameResult(runner.getStats().toJson()).c_str());
         // The scene's textures and sounds go while their renderer and mixer still exist.
         fl::Director::destroyInstance();
         fl::AudioEngine::destroyInstance();
