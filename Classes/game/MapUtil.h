@@ -143,6 +143,9 @@ public:
 
     /// The factory: a map object of the class the entry's cell type selects, or null.
     MapObject* getMapObject(const std::string& name);
+    /// False for a cell type the factory's table lists whose class is not written yet
+    /// (it builds as plain blocking scenery); true for every other type.
+    static bool hasClassForType(int type);
     /// The checkered base ground.
     fl::Node* getBaseTileLayer();
     /// The level's tile map, adjusted to 80-point tiles.
