@@ -152,6 +152,15 @@ bool isWalking(WalkDirection d) {
            d == WalkDirection::Right;
 }
 
+bool isVertical(WalkDirection d) {
+    return d == WalkDirection::Up || d == WalkDirection::Down;
+}
+
+// A corner slide moves across the walking axis.
+bool isSlide(WalkDirection walking, WalkDirection moving) {
+    return isWalking(walking) && isWalking(moving) && isVertical(walking) != isVertical(moving);
+}
+
 std::string effectPath(const char* format) {
     std::string out = format;
     out.replace(out.find("%s"), 2, GameConfig::getInstance()->getSelectRoleName());
@@ -558,7 +567,7 @@ void Player::update(float) {
     MapObject* besides = sideLooked ? map->getMapObjectFromMapObjectVector(obstacles, side) : nullptr;
 
     if (!main && !besides && !map->isBorder(ahead)) {
-        if (_smartDirection != _walkDirection && isWalking(_walkDirection)) {
+        if (isSlide(_walkDirection, _smartDirection)) {
             // The obstacle that turned a corner slide on is gone: both lanes ahead
             // are open, so walk straight on instead of drifting sideways unchecked.
             walk(_walkDirection, true);
