@@ -555,16 +555,16 @@ void Player::update(float) {
         return;
     }
 
+    // The per-cell index answers as a walk of the obstacle list would: the first on the cell.
     MapUtil* map = _mapBuilder();
-    const MapObjectVector& obstacles = map->getObstacles();
-    MapObject* main = map->getMapObjectFromMapObjectVector(obstacles, ahead);
+    MapObject* main = map->getObstacleAt(ahead);
     const bool vertical = _walkDirection == WalkDirection::Up || _walkDirection == WalkDirection::Down;
     const bool horizontal = _walkDirection == WalkDirection::Left || _walkDirection == WalkDirection::Right;
     // Zero is the border ring, or for a horizontal walk the sign that there is no second lane.
     const bool sideLooked = vertical     ? (row != 0 && sideCol != 0)
                             : horizontal ? (sideRow != 0 && col != 0)
                                          : (row != 0 && col != 0);
-    MapObject* besides = sideLooked ? map->getMapObjectFromMapObjectVector(obstacles, side) : nullptr;
+    MapObject* besides = sideLooked ? map->getObstacleAt(side) : nullptr;
 
     if (!main && !besides && !map->isBorder(ahead)) {
         if (isSlide(_walkDirection, _smartDirection)) {
