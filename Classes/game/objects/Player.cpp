@@ -448,6 +448,8 @@ Bomb* Player::_placeBomb(Bomb* bomb, const fl::Vec2& cell) {
 }
 
 void Player::_touchHazards() {
+    // A hit posts events; whatever their handlers do, this player outlives the scan.
+    const fl::RefPtr<Player> keep(this);
     MapUtil* map = _mapBuilder();
     const fl::Rect box = getBoundingBox();
     // Snapshots: a hit posts events whose handlers may change the lists.
