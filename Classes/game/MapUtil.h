@@ -134,6 +134,7 @@ public:
     /// removeFromList; rebuilt from the list when its size says it was changed
     /// some other way, or when the map size changed.
     const CellIndex& getFlameIndex();
+
     /// The first obstacle, in list order, standing on `cell`, or null: the answer of
     /// getMapObjectFromMapObjectVector(getObstacles(), cell), read from a per-cell index
     /// so that the cost does not grow with the list. The index follows every change
@@ -148,6 +149,9 @@ public:
 
     /// The factory: a map object of the class the entry's cell type selects, or null.
     MapObject* getMapObject(const std::string& name);
+    /// False for a cell type the factory's table lists whose class is not written yet
+    /// (it builds as plain blocking scenery); true for every other type.
+    static bool hasClassForType(int type);
     /// The checkered base ground.
     fl::Node* getBaseTileLayer();
     /// The level's tile map, adjusted to 80-point tiles.

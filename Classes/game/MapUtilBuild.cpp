@@ -116,6 +116,13 @@ int intAttribute(const tinyxml2::XMLElement* e, const char* name, const std::str
 
 }  // namespace
 
+bool MapUtil::hasClassForType(int type) {
+    for (const TypeClass& row : kTypeClasses) {
+        if (row.type == type) return row.maker != nullptr;
+    }
+    return true;
+}
+
 MapObject* MapUtil::getMapObject(const std::string& name) {
     MapCell* cell = getMapCellByName(name);
     if (!cell) return nullptr;

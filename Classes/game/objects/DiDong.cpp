@@ -20,6 +20,12 @@ DiDong* DiDong::create(MapCell* cell) {
 
 void DiDong::run() {}
 
+void DiDong::onExit() {
+    fl::RefPtr<MapObject> keep(this);
+    MapObject::onExit();
+    MapUtil::removeFromList(_mapBuilder()->getObstacles(), this);
+}
+
 void DiDong::update(float) {
     if (_spawnBound == 0) {
         // Every placed object has entered by the first frame.

@@ -32,6 +32,8 @@ public:
     void run() override;
     /// The neighbourhood test.
     void update(float dt) override;
+    /// Leaves the obstacle list.
+    void onExit() override;
 
     /// The most monsters that may be alive before this spawner releases one.
     int getSpawnBound() const { return _spawnBound; }

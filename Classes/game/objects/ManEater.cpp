@@ -3,6 +3,7 @@
 #include "engine/actions/Animate.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
+#include "game/MapUtil.h"
 #include "game/objects/PlayerContact.h"
 
 namespace {
@@ -26,6 +27,12 @@ void ManEater::run() {
                                         onAttack();
                                     }),
                                     getAnimateAt(1), getAnimateAt(2), fl::CallFunc::create([this]() { run(); })}));
+}
+
+void ManEater::onExit() {
+    fl::RefPtr<MapObject> keep(this);
+    MapObject::onExit();
+    MapUtil::removeFromList(_mapBuilder()->getObstacles(), this);
 }
 
 fl::Rect ManEater::getBiteBox() const {

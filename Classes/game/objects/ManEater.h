@@ -17,6 +17,8 @@ public:
     void run() override;
     /// The bite.
     void onAttack() override;
+    /// Leaves the obstacle list.
+    void onExit() override;
     /// The box the bite tests, in the parent's space.
     fl::Rect getBiteBox() const;
 };

@@ -28,6 +28,12 @@ void SnowBallMan::run() {
     doAnimate();
 }
 
+void SnowBallMan::onExit() {
+    fl::RefPtr<MapObject> keep(this);
+    MapObject::onExit();
+    MapUtil::removeFromList(_mapBuilder()->getObstacles(), this);
+}
+
 void SnowBallMan::doAnimate() {
     runAction(fl::Sequence::create({getAnimateAt(0), fl::DelayTime::create(kThrowPause), getAnimateAt(2),
                                     fl::CallFunc::create([this]() { _throw(); }),

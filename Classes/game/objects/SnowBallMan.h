@@ -21,6 +21,8 @@ public:
     static SnowBallMan* create(MapCell* cell);
 
     void run() override;
+    /// Leaves the obstacle list.
+    void onExit() override;
     /// One cycle: idle, pause, throw animation, throw, again.
     void doAnimate();
 

@@ -58,8 +58,11 @@ void SnowBallOrWorm::_readArguments() {
     if (trip.size() < 3) {
         fl::logWarn("%s: trip argument \"%s\" is not <direction>,<length>; it stays where it is",
                     cell->getCellName().c_str(), trip.c_str());
+        _directionCode = -2;
+        _tripLength = 0;
+        return;
     }
-    _directionCode = digitAt(trip, 0, -1);
+    _directionCode = digitAt(trip, 0, -2);
     _tripLength = digitAt(trip, 2, 0);
 }
 
