@@ -105,7 +105,9 @@ protected:
         return fl::Vec2((col + 0.5f) * kTile, kMapHeight - row * kTile - kTile);
     }
 
-    /// A player on the map and in the game state, its collision box 60 x 60 from its feet.
+    /// A player on the map and in the game state, its collision box 60 x 60 from 10 points
+    /// above its feet. Its own walking and entrance are stopped, so it stands and faces
+    /// where a test puts it.
     HitCountingPlayer* addPlayer(int col, int row) {
         HitCountingPlayer* p = HitCountingPlayer::create(cell("玩家"));
         p->setType(MapObject::kTypePlayer);
@@ -114,7 +116,9 @@ protected:
         layer->addChild(p);
         p->setWidth(60);
         p->setHeight(60);
-        p->setFootPos(0);
+        p->setFootPos(10);
+        p->stopAllActions();
+        p->unscheduleUpdate();
         gm->setPlayer(p);
         standOn(p, static_cast<float>(col), static_cast<float>(row));
         return p;

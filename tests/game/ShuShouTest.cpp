@@ -9,12 +9,13 @@ namespace {
 class ShuShouTest : public ObjectsTest {};
 
 TEST_F(ShuShouTest, AHandGrabsAfterItsWaitAndHurtsOnlyThePlayersFeet) {
-    // The hand's cell spans y from its foot to 80 above; the player's box is 60 high from its feet,
-    // its feet the bottom 20 of it. At -30 the body overlaps the cell and the feet do not.
+    // The hand's cell spans y from its foot to 80 above; the player's box is 60 high from 10
+    // above its feet, its feet the bottom 20 of that box. At -40 the body overlaps the cell and
+    // the feet do not.
     struct Case {
         float dy;
         bool hurts;
-    } cases[] = {{0, true}, {79, true}, {80, false}, {-19, true}, {-20, false}, {-30, false}, {-59, false}};
+    } cases[] = {{0, true}, {69, true}, {70, false}, {-29, true}, {-30, false}, {-40, false}, {-69, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dy);
         ShuShou* hand = build<ShuShou>("o-鬼手", 4, 4);
