@@ -345,6 +345,20 @@ TEST_F(BombTest, TheVikingsFlamesBurnEightTenthsOfASecond) {
     EXPECT_TRUE(mapUtil->getFlames().empty());
 }
 
+TEST_F(BombTest, FlamesHurtThePlayerStandingInThemAndOnlyWhileTheyBurn) {
+    Player* player = spawnPlayer(6, 5);
+    Bomb* bomb = lay(5, 5, Bomb::BombType::Timer);
+    step(framesFor(1));
+    EXPECT_FLOAT_EQ(player->getHP(), 99);
+    bomb->bomb();
+    step();
+    EXPECT_FLOAT_EQ(player->getHP(), 49);
+    // Past the hurt blink the flames are gone, and so is the danger.
+    step(framesFor(2.5f));
+    EXPECT_TRUE(mapUtil->getFlames().empty());
+    EXPECT_FLOAT_EQ(player->getHP(), 49);
+}
+
 TEST_F(BombTest, ABlockHitByTwoArmsInOneFrameCrumblesOnce) {
     int drops = 0;
     fl::NotificationCenter::getInstance()->addObserver(
