@@ -140,9 +140,9 @@ TEST_F(DesktopSteeringTest, KeysGoToTheListenersWhenTheGameDoesNotSteer) {
          [] { fl::Director::getInstance()->resume(); }},
         {"game over", [] { GameManager::getInstance()->setIsGameOver(true); },
          [] { GameManager::getInstance()->setIsGameOver(false); }},
-        {"no pad", [this] { layer->removeChild(pad); }, [this] { pad = addPad(); }},
+        {"no pad", [this] { layer->removeChild(pad); }, [this] { layer->addChild(pad); }},
     };
-    pad->retain();
+    fl::RefPtr<DirectionButton> keep(pad);  // off the scene for a while, not gone
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         listenerKeys.clear();
@@ -157,7 +157,6 @@ TEST_F(DesktopSteeringTest, KeysGoToTheListenersWhenTheGameDoesNotSteer) {
         c.back();
         EXPECT_TRUE(steering->isSteering());
     }
-    pad->release();
 }
 
 TEST_F(DesktopSteeringTest, AKeyAlreadyDownWhenSteeringBeginsDoesNotSteer) {
