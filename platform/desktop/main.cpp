@@ -27,6 +27,8 @@
 #include "platform/desktop/GameStats.h"
 #include "platform/desktop/LevelStart.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/PauseKeys.h"
+#include "platform/desktop/StoredSettingsJson.h"
 
 namespace {
 
@@ -42,7 +44,14 @@ std::string executableDir() {
 // stored settings are written at once, so closing the lid loses nothing.
 class DesktopGameApp : public GameApp {
 public:
+    bool didFinishLaunching() override {
+        if (!GameApp::didFinishLaunching()) return false;
+        fl::installPauseKeys();
+        return true;
+    }
     void didEnterBackground() override {
+        // Through the pause button before the frames stop, so the player comes back to the dialog.
+        fl::pauseForBackground();
         GameApp::didEnterBackground();
         fl::SettingsStore::getInstance()->flush();
     }
@@ -82,6 +91,11 @@ int main(int argc, char** argv) {
     if (!fl::SettingsStore::getInstance()->open(files->getWritablePath())) {
         fl::logError("settings cannot be stored in %s: progress will not be kept",
                      files->getWritablePath().c_str());
+    }
+    if (options.printSettings) {
+        std::printf("%s\n", fl::storedSettingsJson(*fl::SettingsStore::getInstance()).c_str());
+        fl::SettingsStore::destroyInstance();
+        return 0;
     }
     if (!options.noPlatform) PluginUtil::setTransport(std::make_unique<DesktopServices>());
     // Headless runs load atlases on fixed frames so that a scripted run repeats exactly.
