@@ -119,7 +119,8 @@ void obstacleBoxes(benchmark::State& state, bool byCell) {
     for (auto _ : state) {
         for (int r = 1; r + 1 < static_cast<int>(size.height); ++r) {
             for (int c = 1; c + 1 < static_cast<int>(size.width); ++c) {
-                const fl::Rect box(static_cast<float>(c) * 80 + 21, h - static_cast<float>(r) * 80 - 59, 78, 78);
+                const fl::Rect box(static_cast<float>(c) * 80 + 21, h - static_cast<float>(r) * 80 - 59, 78,
+                                   78);
                 bool hit = false;
                 if (byCell) {
                     hit = PlayerContact::obstacleIntersects(map, box, h);

@@ -386,7 +386,8 @@ void MapUtil::__rebuildObstacleIndex() {
         const int c = object->getCol();
         const int r = object->getRow();
         if (c < 0 || r < 0 || c >= w || r >= h) continue;
-        MapObject*& slot = _obstacleIndex[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)];
+        MapObject*& slot =
+            _obstacleIndex[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)];
         if (!slot) slot = object.get();
     }
     _indexGeneration = _listGeneration;

@@ -77,7 +77,8 @@ TEST_F(WoodBoxTest, WhatStandsBeyondDecidesWhetherTheBoxMoves) {
     struct Case {
         const char* beyond;
         bool moves;
-    } cases[] = {{"box", false}, {"tile", false}, {"bomb", false}, {"door", false}, {"monster", true}, {"nothing", true}};
+    } cases[] = {{"box", false},  {"tile", false},   {"bomb", false},
+                 {"door", false}, {"monster", true}, {"nothing", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.beyond);
         const std::string what = c.beyond;
@@ -124,12 +125,12 @@ TEST_F(WoodBoxTest, APlayerHalfACellAsideOrBehindTheBoxDoesNotPushIt) {
         bool moves;
     } cases[] = {
         // The box's span is (left + 1, left + 81): one point further right than its cell.
-        {WalkDirection::Up, 0, -70, true},     {WalkDirection::Up, 40, -70, true},
-        {WalkDirection::Up, 41, -70, false},   {WalkDirection::Up, -38, -70, true},
-        {WalkDirection::Up, -39, -70, false},
-        {WalkDirection::Down, 0, 70, true},    {WalkDirection::Down, 45, 70, false},
-        {WalkDirection::Left, 70, 0, true},    {WalkDirection::Left, 70, 40, false},
-        {WalkDirection::Right, -70, -35, true}, {WalkDirection::Right, -70, -40, false},
+        {WalkDirection::Up, 0, -70, true},       {WalkDirection::Up, 40, -70, true},
+        {WalkDirection::Up, 41, -70, false},     {WalkDirection::Up, -38, -70, true},
+        {WalkDirection::Up, -39, -70, false},    {WalkDirection::Down, 0, 70, true},
+        {WalkDirection::Down, 45, 70, false},    {WalkDirection::Left, 70, 0, true},
+        {WalkDirection::Left, 70, 40, false},    {WalkDirection::Right, -70, -35, true},
+        {WalkDirection::Right, -70, -40, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.walk)) + " at " + std::to_string(c.px) + "," +

@@ -19,13 +19,14 @@ TEST(DoorScenario, WalkingIntoTheOpenDoorOfAShortLevelWinsIt) {
     ASSERT_TRUE(r.game()) << r.out;
     EXPECT_EQ("won", scenario::gameString(r, "result")) << r.out;
     EXPECT_GT(scenario::gameInt(r, "monsters"), 0);
-    EXPECT_NE(r.log.find("level won: the player entered the exit door at (15, 11)"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("level won: the player entered the exit door at (15, 11)"), std::string::npos)
+        << r.log;
 }
 
 TEST(DoorScenario, StoppingShortOfTheDoorLeavesTheLevelBeingPlayed) {
     const std::vector<std::string> args = {"--level", "md:4", "--role", "vampire", "--seed", "1"};
-    scenario::RunResult r =
-        scenario::run(scenario::freshDataDir("short"), args, std::string(kWalkToTheDoor) + "701 key-up right\n", 900);
+    scenario::RunResult r = scenario::run(scenario::freshDataDir("short"), args,
+                                          std::string(kWalkToTheDoor) + "701 key-up right\n", 900);
     ASSERT_EQ(0, r.status) << r.log;
     ASSERT_TRUE(r.game()) << r.out;
     EXPECT_EQ("playing", scenario::gameString(r, "result"));

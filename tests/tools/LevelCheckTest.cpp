@@ -100,7 +100,8 @@ TEST_F(LevelCheckTest, ALevelPlacingATypeWithoutAClassFails) {
     Outcome r = levelcheckWith(fixtures() / "base", "1101,1204", "--without-class 36");
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("res/map/map1101.sce: "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("cl-出口 at (8,5) is of type 36, which has no class yet"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cl-出口 at (8,5) is of type 36, which has no class yet"), std::string::npos)
+        << r.out;
     Outcome unused = levelcheckWith(fixtures() / "base", "1101,1204", "--without-class 77");
     EXPECT_EQ(unused.code, 0) << unused.out;
 }

@@ -26,7 +26,8 @@ LayerBuilder::LayerBuilder(const std::string& root, const std::string& artRoot) 
 }
 
 bool LayerBuilder::_hasClass(int type) const {
-    return MapUtil::hasClassForType(type) && std::find(_classless.begin(), _classless.end(), type) == _classless.end();
+    return MapUtil::hasClassForType(type) &&
+           std::find(_classless.begin(), _classless.end(), type) == _classless.end();
 }
 
 int LayerBuilder::build(int map, Problems* problems) {
@@ -63,8 +64,9 @@ int LayerBuilder::build(int map, Problems* problems) {
     for (const MapUtil::Placement& pl : MapUtil::parsePlacement(placementText, sceFile)) {
         const ::MapCell* cell = builder->getMapCellByName(pl.name);
         if (cell && !_hasClass(cell->getCellType())) {
-            problems->push_back({sceFile, pl.name + " at (" + std::to_string(pl.x) + "," + std::to_string(pl.y) +
-                                              ") is of type " + std::to_string(cell->getCellType()) +
+            problems->push_back({sceFile, pl.name + " at (" + std::to_string(pl.x) + "," +
+                                              std::to_string(pl.y) + ") is of type " +
+                                              std::to_string(cell->getCellType()) +
                                               ", which has no class yet"});
         }
     }

@@ -49,8 +49,9 @@ bool load(const std::string& root, const std::string& rel, std::string* text, Pr
 }
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: levelcheck [ASSET_ROOT] [--maps N,N,...] [--show N] [--art DIR] [--without-class T,T,...]\n");
+    std::fprintf(
+        stderr,
+        "usage: levelcheck [ASSET_ROOT] [--maps N,N,...] [--show N] [--art DIR] [--without-class T,T,...]\n");
     return 2;
 }
 
