@@ -4,6 +4,7 @@
 #include "GameEvents.h"
 #include "ObjectsFixture.h"
 #include "engine/events/NotificationCenter.h"
+#include "game/objects/Bomb.h"
 #include "game/objects/CommonTile.h"
 #include "game/objects/Monster.h"
 #include "game/objects/TransferDoor.h"
@@ -85,11 +86,12 @@ TEST_F(WoodBoxTest, WhatStandsBeyondDecidesWhetherTheBoxMoves) {
         if (what == "box") build<WoodBox>("o-木箱", 7, 5);
         if (what == "tile") build<CommonTile>("o-石块", 7, 5);
         if (what == "bomb") {
-            // Bombs stand in the obstacle list on their cell.
-            MapObject* bomb = MapObject::create(cell("o-石块"));
+            // A timer bomb waits for good; it stands in the obstacle list on its cell.
+            gm->setBombNum(1);
+            Bomb* bomb = Bomb::create(Bomb::BombType::Timer);
             bomb->setCol(7);
             bomb->setRow(5);
-            MapUtil::addToList(mapUtil->getObstacles(), bomb);
+            layer->addChild(bomb);
         }
         if (what == "door") build<TransferDoor>("o-出口", 7, 5);
         if (what == "monster") {
