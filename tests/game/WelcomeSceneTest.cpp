@@ -451,7 +451,7 @@ TEST_F(WelcomeSceneTest, TheBottomBarWaitsBelowTheScreenScaledToTheWidth) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(dynamic_cast<PerfectMenu*>(bar), nullptr) << "a plain menu";
     EXPECT_FLOAT_EQ(bar->getScale(), 800.0f / 640) << "the design frame fits the window";
-    EXPECT_EQ(bar->getPosition(), fl::Vec2(0, 0));
+    EXPECT_EQ(bar->getPosition(), fl::Vec2((1280 - 960 * 1.25f) / 2, 0)) << "under the design frame";
     ASSERT_EQ(bar->getChildrenCount(), 2u);
     EXPECT_EQ(bar->getChildren()[0], w->_backItem);
     EXPECT_EQ(bar->getChildren()[1], w->_storeItem);
