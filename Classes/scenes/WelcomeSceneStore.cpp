@@ -113,8 +113,11 @@ void WelcomeScene::_updateCoinInfo(fl::Ref*) {
     auto* info = dynamic_cast<fl::Label*>(getChildByTag(kCoinInfoTag));
     if (!info) return;
     fl::SettingsStore* store = fl::SettingsStore::getInstance();
-    info->setString(coinInfoText(Util::getPoint(), store->getInt(kCoinKey), store->getInt(kHpBottleKey),
-                                 store->getInt(kTimerBombKey)));
+    int points = Util::getPoint(), coins = store->getInt(kCoinKey), bottles = store->getInt(kHpBottleKey),
+        timers = store->getInt(kTimerBombKey);
+    fl::logDebug("store balance: points %d, coins %d, health bottles %d, timer bombs %d", points, coins,
+                 bottles, timers);
+    info->setString(coinInfoText(points, coins, bottles, timers));
 }
 
 void WelcomeScene::_buyCoin(fl::Ref*) {

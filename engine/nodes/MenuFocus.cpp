@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -257,6 +258,11 @@ void MenuFocus::refresh() {
 void MenuFocus::setFocus(MenuItem* item) {
     if (item == _focused.get()) return;
     _focused = RefPtr<MenuItem>(item);
+    if (item) {
+        Rect box = windowBox(item);
+        logDebug("menu focus: the item at %.0f, %.0f", static_cast<double>(midX(box)),
+                 static_cast<double>(midY(box)));
+    }
     placeFrame();
 }
 
@@ -334,7 +340,7 @@ bool MenuFocus::navigate(Direction direction) {
                 best = cost;
             }
         }
-        if (!target) target = _order[direction == Direction::Up ? previous : next];
+        if (!target) return true;  // nothing that way: the focus stays
     } else {
         target = _order[direction == Direction::Right ? next : previous];
     }
