@@ -340,7 +340,9 @@ bool MenuFocus::navigate(Direction direction) {
                 best = cost;
             }
         }
-        if (!target) return true;  // nothing that way: the focus stays
+        // Nothing that way: a step through the reading order, so every arrow
+        // reaches every item.
+        if (!target) target = _order[direction == Direction::Up ? previous : next];
     } else {
         target = _order[direction == Direction::Right ? next : previous];
     }

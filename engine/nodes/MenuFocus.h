@@ -44,9 +44,9 @@ public:
     MenuFocus& operator=(const MenuFocus&) = delete;
 
     /// Left and right step back and forth through the reading order (wrapping);
-    /// up and down go to the nearest item above or below, if any. The first
-    /// call after the focus was hidden only shows it. False when no item can
-    /// take focus or the dispatcher is off.
+    /// up and down go to the nearest item above or below, or step back or forth
+    /// when there is none. The first call after the focus was hidden only shows
+    /// it. False when no item can take focus or the dispatcher is off.
     bool navigate(Direction direction);
     /// Presses the focused item (the initial one when the focus is hidden).
     /// False when nothing was pressed: no item, the dispatcher is off, or its

@@ -124,9 +124,9 @@ TEST_F(MenuFocusTest, UpAndDownGoToTheNearestItemAboveOrBelow) {
     const Case cases[] = {
         {KeyCode::Down, "bottomRight"},  // the only item below
         {KeyCode::Up, "topRight"},       // straight above beats the far corner
-        {KeyCode::Up, "topRight"},       // none above: it stays
-        {KeyCode::Left, "topLeft"},     {KeyCode::Down, "bottomRight"},
-        {KeyCode::Down, "bottomRight"},  // none below either
+        {KeyCode::Up, "topLeft"},        // none above: one step back in reading order
+        {KeyCode::Down, "bottomRight"},
+        {KeyCode::Down, "topLeft"},  // none below: one step on, round to the start
     };
     for (const Case& c : cases) {
         key(c.key);
