@@ -448,6 +448,11 @@ TEST_F(WelcomeScreensTest, StagesFollowTheirStoredKeysAndTheFirstStoryIsAlwaysOp
             EXPECT_TRUE(buttonShows(stages[i], picture)) << c.what << ": " << picture;
             EXPECT_FLOAT_EQ(stages[i]->getScale(), 0.8f) << c.what;
         }
+        // The first story scene is entered whatever its key says.
+        tap(stages[0]);
+        step(32);
+        EXPECT_EQ(w->_navStack.back(), Nav::LevelSelect) << c.what;
+        EXPECT_EQ(GameConfig::getInstance()->getSelectSceneName(), "cl") << c.what;
         fl::Director::getInstance()->replaceScene(fl::Scene::create());
         step();
     }
