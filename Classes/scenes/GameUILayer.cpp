@@ -273,10 +273,12 @@ void GameUILayer::_useHpBottle() {
 }
 
 void GameUILayer::_useTimerBomb() {
-    if (_isTimerBombPlaced && _timerBomb) {
+    if (_isTimerBombPlaced && _timerBomb && _timerBomb->getParent() && !_timerBomb->getExploded()) {
         _timerBomb->bomb();
         return;
     }
+    // A bomb already gone (exploded, or removed with its map) is never set off again.
+    _timerBombHandler(nullptr);
     const int stock = StoredProgress::readInt("timer_bomb_num", 0, 999999);
     Player* player = _gameManager->getPlayer();
     // A timer bomb is spent only when one is laid: a refused press keeps the stock.

@@ -205,6 +205,17 @@ TEST_F(GameUILayerTest, ATimerBombIsSpentOnlyWhenOneIsLaidAndTheNextPressSetsItO
     tap(display->getTimerBombButton());  // sets it off, spends nothing
     EXPECT_TRUE(bomb->getExploded());
     EXPECT_EQ(store().getInt("timer_bomb_num"), 2);
+
+    // Once its flames are out the next press lays a new timer bomb.
+    step(120);
+    ASSERT_TRUE(MapUtil::getInstance()->getBombs().empty());
+    tap(display->getTimerBombButton());
+    ASSERT_EQ(MapUtil::getInstance()->getBombs().size(), 1u);
+    auto* second = dynamic_cast<Bomb*>(MapUtil::getInstance()->getBombs().front().get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->getExploded());
+    EXPECT_EQ(second->getBombType(), Bomb::BombType::Timer);
+    EXPECT_EQ(store().getInt("timer_bomb_num"), 1);
 }
 
 }  // namespace

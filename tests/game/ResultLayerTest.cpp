@@ -65,7 +65,8 @@ TEST_F(ResultLayerTest, AReviveTakes300CoinsAndIsRefusedBelow) {
         die();
         ASSERT_NE(lossPanel(), nullptr);
         // A negative balance reads as 0 (logged) and is never rewritten by reading it.
-        EXPECT_EQ(labelText(lossPanel(), ResultLayer::kBalanceLabelTag), std::to_string(std::max(c.coins, 0)));
+        EXPECT_EQ(labelText(lossPanel(), ResultLayer::kBalanceLabelTag),
+                  std::to_string(std::max(c.coins, 0)));
         step(60);  // dropped in
         tap(result->getReviveButton());
         EXPECT_EQ(store().getInt("key_coin_num"), c.coinsAfter) << c.coins;
