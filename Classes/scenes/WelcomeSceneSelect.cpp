@@ -222,20 +222,22 @@ void WelcomeScene::_showGameMode() {
     _changeRoleHeld = true;
 
     _hideTargetMenuItem(_storeItem);
-    _delayCall(0.5f, [this, change] {
-        if (!_changeRoleHeld || _changeRoleItem != change) return;
-        if (fl::Node* bar = getChildByTag(kBottomMenuTag)) bar->addChild(change);
+    fl::RefPtr<fl::MenuItem> joining(
+        change);  // compared below, so it must not be another button at its address
+    _delayCall(0.5f, [this, joining] {
+        if (!_changeRoleHeld || _changeRoleItem != joining.get()) return;
+        if (fl::Node* bar = getChildByTag(kBottomMenuTag)) bar->addChild(joining.get());
         _changeRoleHeld = false;
-        change->release();
-        _showTargetMenuItem(change);
+        joining->release();
+        _showTargetMenuItem(joining.get());
     });
 }
 
 void WelcomeScene::_storyPressed(fl::MenuItem*) {
-    fl::MenuItem* change = _changeRoleItem;
-    _hideTargetMenuItem(change);
+    fl::RefPtr<fl::MenuItem> change(_changeRoleItem);
+    _hideTargetMenuItem(change.get());
     _delayCall(0.5f, [this, change] {
-        if (change && change == _changeRoleItem && !_changeRoleHeld) {
+        if (change && change.get() == _changeRoleItem && !_changeRoleHeld) {
             change->removeFromParent();
             _changeRoleItem = nullptr;
         }

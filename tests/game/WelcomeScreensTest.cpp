@@ -300,7 +300,9 @@ TEST_F(WelcomeScreensTest, RolesArriveOneAfterAnotherAndTakeInputAfterOneSecond)
     auto* playMenu = static_cast<fl::Menu*>(w->_topLayer->getChildren().back());
     tap(playMenu->getChildren()[0]);
     while (!roleMenu(w)) step();
-    std::vector<fl::MenuItem*> roles = roleButtons(w);
+    // Held: once a role is pressed the others fly into it and go.
+    std::vector<fl::RefPtr<fl::MenuItem>> roles;
+    for (fl::MenuItem* r : roleButtons(w)) roles.emplace_back(r);
     ASSERT_EQ(roles.size(), 4u);
     const fl::Vec2 targets[] = {{160, 320}, {160 + 180, 250}, {160 + 360, 380}, {160 + 540, 300}};
     std::vector<int> arrived(4, -1);
@@ -316,7 +318,7 @@ TEST_F(WelcomeScreensTest, RolesArriveOneAfterAnotherAndTakeInputAfterOneSecond)
         }
         if (storeIn < 0 && w->_storeItem->getNumberOfRunningActions() > 0) storeIn = f;
         if (firstPress < 0) {
-            tap(roles[3]);  // refused until the screen is in place
+            tap(roles[3].get());  // refused until the screen is in place
             if (GameConfig::getInstance()->getSelectRoleName() == "viking" && !events()->isEnabled())
                 firstPress = f;
         }
