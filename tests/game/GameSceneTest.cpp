@@ -15,6 +15,7 @@
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
+#include "game/objects/Bomb.h"
 #include "game/objects/MapObject.h"
 #include "game/objects/PlayerItem.h"
 #include "scenes/GameScene.h"
@@ -432,6 +433,39 @@ TEST_F(GameSceneTest, ALevelCutsTheItemSheetsAndDropsTheRolledItemWhereATileWasD
     fl::NotificationCenter::getInstance()->postNotification(GameEvents::kCreatePlayerItem,
                                                             fl::Node::create());
     EXPECT_EQ(objects->getChildrenCount(), before);
+}
+
+TEST_F(GameSceneTest, ARetriedLevelStartsWithNoBombsOrFlamesOfTheOldOne) {
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    GameManager* gm = GameManager::getInstance();
+    MapUtil* map = MapUtil::getInstance();
+    auto layBomb = [gm](int col, int row) {
+        Bomb* bomb = Bomb::create(Bomb::BombType::Timer);
+        bomb->setCol(col);
+        bomb->setRow(row);
+        bomb->setAnchorPoint(fl::Vec2(0.5f, 0));
+        bomb->setPosition(
+            bomb->convertCoordinate2Point(fl::Vec2(static_cast<float>(col), static_cast<float>(row))));
+        gm->getMapTileLayer()->addChild(bomb);
+        return bomb;
+    };
+    gm->setBombNum(2);
+    fl::RefPtr<Bomb> waiting(layBomb(6, 6));
+    layBomb(2, 6)->bomb();
+    ASSERT_FALSE(map->getFlames().empty());
+    ASSERT_EQ(map->getBombs().size(), 1u);
+
+    fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGameRetry);
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    EXPECT_TRUE(map->getBombs().empty());
+    EXPECT_TRUE(map->getFlames().empty());
+    EXPECT_EQ(gm->getBombNum(), 1);
+    // The old level's bomb, still held, is off every map: detonating it does nothing.
+    waiting->bomb();
+    EXPECT_FALSE(waiting->getExploded());
+    EXPECT_TRUE(map->getFlames().empty());
 }
 
 TEST_F(GameSceneTest, LeavingTheSceneEmptiesTheMapBuilder) {
