@@ -138,7 +138,7 @@ bool Monster::isBossFileName(const std::string& fileName) {
 }
 
 bool Monster::isBoss() const {
-    return getMapCell() && isBossFileName(getMapCell()->getFileName());
+    return _boss;
 }
 
 void Monster::_logOnce(int bit, const char* format, const std::string& arg) {
@@ -154,6 +154,7 @@ bool Monster::initWithMapCell(MapCell* cell) {
     }
     if (!fl::Sprite::init()) return false;
     _takeShortcuts();
+    _boss = isBossFileName(cell->getFileName());
     _buildSheet(cell);
     return true;
 }
