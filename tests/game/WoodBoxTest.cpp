@@ -59,6 +59,29 @@ TEST_F(WoodBoxTest, HoldingThePushForAFifthOfASecondSlidesTheBoxOneCell) {
     EXPECT_EQ(mapUtil->getObstacleAt(fl::Vec2(6, 5)), nullptr);
 }
 
+TEST_F(WoodBoxTest, APlayerStoppedOnTheCellCentreBesideTheBoxPushesItEachWay) {
+    // Walking into a box, the player stops on the centre of its own cell.
+    struct Case {
+        WalkDirection walk;
+        int col, row;  // the player's cell, the box on (6, 5)
+        int toCol, toRow;
+    } cases[] = {{WalkDirection::Right, 5, 5, 7, 5},
+                 {WalkDirection::Left, 7, 5, 5, 5},
+                 {WalkDirection::Up, 6, 6, 6, 4},
+                 {WalkDirection::Down, 6, 4, 6, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.walk));
+        WoodBox* box = build<WoodBox>("o-木箱", 6, 5);
+        player = addPlayer(c.col, c.row);
+        player->setWalkDirection(c.walk);
+        step(framesFor(0.6f));
+        EXPECT_EQ(box->getCol(), c.toCol);
+        EXPECT_EQ(box->getRow(), c.toRow);
+        layer->removeAllChildren();
+        gm->setPlayer(nullptr);
+    }
+}
+
 TEST_F(WoodBoxTest, ABriefTapAgainstTheBoxMovesNothing) {
     WoodBox* box = pushRight();
     step(framesFor(0.2f) - 2);

@@ -27,8 +27,11 @@ void WoodBox::update(float) {
     if (_isMoving) return;
     Player* player = PlayerContact::playerOnMap();
     if (player && player->getWalkDirection() != WalkDirection::None) {
+        // The box's cell raised by one point and widened by one on its right; also reaching its
+        // left edge, so that a player stopped on the cell centre to its left touches it as one
+        // stopped to its right does (the 82-point pusher only meets the raised cell edge to edge).
         const fl::Rect bb = getBoundingBox();
-        const fl::Rect box(bb.origin.x + 1, bb.origin.y + 1, kTile, kTile);
+        const fl::Rect box(bb.origin.x, bb.origin.y + 1, kTile + 1, kTile);
         const fl::Vec2 p = player->getPosition();
         const fl::Rect pusher(p.x - 41, p.y, 82, 82);
         if (box.intersectsRect(pusher)) {
