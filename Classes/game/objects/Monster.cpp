@@ -23,6 +23,8 @@
 #include "game/MapUtil.h"
 #include "game/MonsterProperty.h"
 #include "game/objects/MonsterBomb.h"
+#include "game/objects/MonsterBombFire.h"
+#include "game/objects/MonsterDiCi.h"
 #include "game/objects/MonsterFire.h"
 
 namespace {
