@@ -14,6 +14,7 @@
 #include "engine/resources/AnimationCache.h"
 #include "game/GameManager.h"
 #include "game/MonsterProperty.h"
+#include "game/objects/MonsterDiCi.h"
 #include "game/objects/MonsterFire.h"
 #include "scenes/GameScene.h"
 

@@ -23,6 +23,8 @@
 #include "game/MapUtil.h"
 #include "game/MonsterProperty.h"
 #include "game/objects/MonsterBomb.h"
+#include "game/objects/MonsterBombFire.h"
+#include "game/objects/MonsterDiCi.h"
 #include "game/objects/MonsterFire.h"
 
 namespace {
@@ -242,7 +244,7 @@ void Monster::onEnter() {
     MapObject::onEnter();
 
     const fl::Vec2 here(static_cast<float>(getCol()), static_cast<float>(getRow()));
-    MapObject* under = map->getMapObjectFromMapObjectVector(map->getObstacles(), here);
+    MapObject* under = map->getObstacleAt(here);
     if (_isWall(here) || (under && under->getType() != kTypeExitDoor)) {
         fl::logWarn("monster %s placed on the blocked cell (%d, %d)", cell->getCellName().c_str(), getCol(),
                     getRow());
@@ -344,7 +346,7 @@ bool Monster::_isWall(const fl::Vec2& cell) const {
 
 bool Monster::_isOpen(const fl::Vec2& cell) const {
     MapUtil* map = _mapBuilder();
-    MapObject* there = map->getMapObjectFromMapObjectVector(map->getObstacles(), cell);
+    MapObject* there = map->getObstacleAt(cell);
     if (!there) there = map->getMapObjectFromMapObjectVector(map->getBombs(), cell);
     const bool wall = _isWall(cell);
     if (!there) return !wall;
@@ -523,7 +525,7 @@ void Monster::doSkill(int skill) {
 
 bool Monster::_freeForEffect(const fl::Vec2& cell) const {
     MapUtil* map = _mapBuilder();
-    return !_isWall(cell) && !map->getMapObjectFromMapObjectVector(map->getObstacles(), cell);
+    return !_isWall(cell) && !map->getObstacleAt(cell);
 }
 
 std::vector<fl::Vec2> Monster::_ringCells(int size) const {
