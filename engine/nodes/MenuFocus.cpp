@@ -228,11 +228,15 @@ void MenuFocus::refresh() {
     }
     if (scope != _scope) {
         _scope = scope;
+        _moved = false;
         setFocus(nullptr);
     }
 
+    // Until the player moves it, the focus goes where the scope wants it as
+    // soon as that item can take it (buttons that grow in arrive late).
     bool focusedStays = _focused && std::find(_order.begin(), _order.end(), _focused.get()) != _order.end();
-    if (!focusedStays) {
+    if (!focusedStays) _moved = false;  // its screen has gone: the next one starts afresh
+    if (!focusedStays || (!_moved && !sameItems)) {
         MenuItem* first = nullptr;
         for (Menu* m : _scopeMenus) {
             MenuItem* wanted = m->getInitialFocusItem();
@@ -335,6 +339,7 @@ bool MenuFocus::navigate(Direction direction) {
         target = _order[direction == Direction::Right ? next : previous];
     }
     setFocus(target);
+    _moved = true;
     return true;
 }
 

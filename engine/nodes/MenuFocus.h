@@ -91,6 +91,7 @@ private:
     RefPtr<Node> _frame;
     const Node* _scope = nullptr;  // compared only, never followed
     bool _shown = false;
+    bool _moved = false;  // the player moved the focus since its scope came up
     EventListenerKeyboard* _keys = nullptr;
     EventListenerTouchOneByOne* _touches = nullptr;
 };

@@ -1,7 +1,8 @@
 // Bombs and their cross of flames: the arm rules, chains, the bomb count, the
 // fuse timings, and bombs that lose their map or their pictures.
 
-#include <functional>
+#include <algorithm>
+#include <ostream>
 
 #include "BombFixture.h"
 

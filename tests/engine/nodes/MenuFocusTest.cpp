@@ -281,5 +281,41 @@ TEST_F(MenuFocusTest, AnItemRemovedByItsOwnPressIsSafeAndTheFocusMovesOn) {
         << "a player who used the keys sees the focus on the next screen at once";
 }
 
+TEST_F(MenuFocusTest, AChosenFirstItemThatGrowsInLateStillGetsTheFocus) {
+    // One scope over several screens, as a scene that builds its screens inside itself.
+    Menu* bar = addMenu(scene);
+    bar->setFocusScope(scene);
+    addItem(bar, "bar", 100, 50);
+    Menu* first = addMenu(scene);
+    first->setFocusScope(scene);
+    addItem(first, "old", 500, 300);
+    key(KeyCode::Right);  // shown on "old"
+    key(KeyCode::Right);  // the player moves to "bar"
+    ASSERT_EQ(focusedName(), "bar");
+    first->removeFromParent();
+
+    // The next screen's buttons grow from nothing; the chosen one arrives last.
+    Menu* next = addMenu(scene);
+    next->setFocusScope(scene);
+    MenuItemSprite* wanted = addItem(next, "wanted", 300, 400);
+    MenuItemSprite* other = addItem(next, "other", 700, 400);
+    next->setInitialFocusItem(wanted);
+    wanted->setScale(0);
+    other->setScale(0);
+    bar->removeAllChildren();  // the old screen's last button leaves too
+    step();
+    other->setScale(1);
+    step();
+    EXPECT_EQ(focusedName(), "other") << "the only item there is";
+    wanted->setScale(1);
+    step();
+    EXPECT_EQ(focusedName(), "wanted") << "the player has not moved on this screen";
+    key(KeyCode::Right);
+    EXPECT_EQ(focusedName(), "other");
+    addItem(next, "late", 500, 100);
+    step();
+    EXPECT_EQ(focusedName(), "other") << "once moved, the focus stays where the player put it";
+}
+
 }  // namespace
 }  // namespace fl
