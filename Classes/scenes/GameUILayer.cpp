@@ -88,14 +88,18 @@ bool GameUILayer::init() {
 void GameUILayer::onEnter() {
     BaseLayer::onEnter();
     fl::NotificationCenter* center = fl::NotificationCenter::getInstance();
-    center->addObserver(this, [this](fl::Ref* s) { _updateHpHandler(s); }, GameEvents::kUpdateHp);
+    center->addObserver(
+        this, [this](fl::Ref* s) { _updateHpHandler(s); }, GameEvents::kUpdateHp);
     center->addObserver(
         this, [this](fl::Ref* s) { _updatePlayerInfoHandler(s); }, GameEvents::kUpdatePlayerInfo);
     center->addObserver(
         this, [this](fl::Ref* s) { _updateMonsterCount(s); }, GameEvents::kUpdateMonsterCount);
-    center->addObserver(this, [this](fl::Ref* s) { _showBossHp(s); }, GameEvents::kShowBossHp);
-    center->addObserver(this, [this](fl::Ref* s) { _updateBossHp(s); }, GameEvents::kUpdateBossHp);
-    center->addObserver(this, [this](fl::Ref* s) { _timerBombHandler(s); }, GameEvents::kTimerBombBomb);
+    center->addObserver(
+        this, [this](fl::Ref* s) { _showBossHp(s); }, GameEvents::kShowBossHp);
+    center->addObserver(
+        this, [this](fl::Ref* s) { _updateBossHp(s); }, GameEvents::kUpdateBossHp);
+    center->addObserver(
+        this, [this](fl::Ref* s) { _timerBombHandler(s); }, GameEvents::kTimerBombBomb);
 }
 
 void GameUILayer::onExit() {
@@ -220,7 +224,8 @@ void GameUILayer::_buildInfoPanel() {
         makeLabel("font/font_01.fnt", std::to_string(GameConfig::getInstance()->getSelectLevel()));
     place(level, kLevelLabelTag, x);
     x += widthOf(level) + 50;
-    fl::Label* monsters = makeLabel("font/font_01.fnt", "0/" + std::to_string(_gameManager->getMonsterCount()));
+    fl::Label* monsters =
+        makeLabel("font/font_01.fnt", "0/" + std::to_string(_gameManager->getMonsterCount()));
     place(monsters, kMonsterLabelTag, x);
     x += widthOf(monsters);
 
@@ -268,10 +273,12 @@ void GameUILayer::_useHpBottle() {
 }
 
 void GameUILayer::_useTimerBomb() {
-    if (_isTimerBombPlaced && _timerBomb) {
+    if (_isTimerBombPlaced && _timerBomb && _timerBomb->getParent() && !_timerBomb->getExploded()) {
         _timerBomb->bomb();
         return;
     }
+    // A bomb already gone (exploded, or removed with its map) is never set off again.
+    _timerBombHandler(nullptr);
     const int stock = StoredProgress::readInt("timer_bomb_num", 0, 999999);
     Player* player = _gameManager->getPlayer();
     // A timer bomb is spent only when one is laid: a refused press keeps the stock.
@@ -350,7 +357,8 @@ void GameUILayer::_updateBossHp(fl::Ref* sender) {
     if (!_bossBar || _bossDeadPosted) return;
     _bossHp -= static_cast<float>(readIntPayload(sender)) / 20;
     _bossBar->stopAllActions();
-    _bossBar->runAction(fl::ProgressFromTo::create(kBarSeconds, _bossBar->getPercentage(), std::max(_bossHp, 0.0f)));
+    _bossBar->runAction(
+        fl::ProgressFromTo::create(kBarSeconds, _bossBar->getPercentage(), std::max(_bossHp, 0.0f)));
     if (_bossHp <= 0) {
         _bossDeadPosted = true;
         fl::NotificationCenter::getInstance()->postNotification(GameEvents::kBossDead);

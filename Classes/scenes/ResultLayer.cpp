@@ -111,8 +111,10 @@ bool ResultLayer::init() {
 void ResultLayer::onEnter() {
     fl::Layer::onEnter();
     fl::NotificationCenter* center = fl::NotificationCenter::getInstance();
-    center->addObserver(this, [this](fl::Ref* s) { _showResult(s); }, GameEvents::kGameResult);
-    center->addObserver(this, [this](fl::Ref* s) { _gameOver(s); }, GameEvents::kGameOver);
+    center->addObserver(
+        this, [this](fl::Ref* s) { _showResult(s); }, GameEvents::kGameResult);
+    center->addObserver(
+        this, [this](fl::Ref* s) { _gameOver(s); }, GameEvents::kGameOver);
 }
 
 void ResultLayer::onExit() {
@@ -245,7 +247,8 @@ std::string ResultLayer::_getStarImg() {
     const std::string map = MapUtil::getInstance()->getMapName();
     const std::vector<std::string>* row = MapUtil::getInstance()->getMapTxtRow(map);
     int clearScore = 0;
-    if (row && row->size() > 4 && parseInt((*row)[4], &clearScore)) game->score(static_cast<float>(clearScore));
+    if (row && row->size() > 4 && parseInt((*row)[4], &clearScore))
+        game->score(static_cast<float>(clearScore));
     if (Player* player = game->getPlayer()) game->score(2 * player->getHP());
     const int level = GameConfig::getInstance()->getSelectLevel();
     const long r = lrand48() % 10;
@@ -284,7 +287,8 @@ void ResultLayer::_showResult(fl::Ref*) {
         fl::SettingsStore::Batch batch(store());
         if (level <= kLastProgressLevel && level == highest) {
             // The highest level never passes the scene's last one.
-            if (store().getInt(levelKey) < std::min(level + 1, last)) store().setInt(levelKey, std::min(level + 1, last));
+            if (store().getInt(levelKey) < std::min(level + 1, last))
+                store().setInt(levelKey, std::min(level + 1, last));
             if (level == kBattleUnlockLevel && !store().getBool(battleKey)) {
                 store().setBool(battleKey, true);
                 unlock = withName("unlock_%s_challenge.png", scene);
@@ -377,7 +381,8 @@ void ResultLayer::_scoreAnimateSelector(float dt) {
     }
     const int total = GameManager::getInstance()->getGameScore();
     const int shown = std::atoi(score->getString().c_str());
-    const double step = std::trunc(static_cast<double>(total) / (kCountUpSeconds / static_cast<double>(dt)) + 1.0);
+    const double step =
+        std::trunc(static_cast<double>(total) / (kCountUpSeconds / static_cast<double>(dt)) + 1.0);
     long long n = shown + static_cast<long long>(step);
     if (n >= total) {
         n = total;
@@ -388,7 +393,8 @@ void ResultLayer::_scoreAnimateSelector(float dt) {
                 badge->setPosition(fl::Vec2(-125, 225));
                 badge->setScale(5);
                 badge->setOpacity(0);
-                badge->runAction(fl::Spawn::create({fl::ScaleTo::create(0.3f, 1.0f), fl::FadeTo::create(0.3f, 255)}));
+                badge->runAction(
+                    fl::Spawn::create({fl::ScaleTo::create(0.3f, 1.0f), fl::FadeTo::create(0.3f, 255)}));
                 panel->addChild(badge, 3, kNewRecordTag);
             }
         }

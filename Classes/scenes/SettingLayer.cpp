@@ -57,8 +57,10 @@ bool SettingLayer::init() {
 void SettingLayer::onEnter() {
     fl::Layer::onEnter();
     fl::NotificationCenter* center = fl::NotificationCenter::getInstance();
-    center->addObserver(this, [this](fl::Ref* s) { showPause(s); }, GameEvents::kShowPause);
-    center->addObserver(this, [this](fl::Ref* s) { showSetting(s); }, GameEvents::kShowSetting);
+    center->addObserver(
+        this, [this](fl::Ref* s) { showPause(s); }, GameEvents::kShowPause);
+    center->addObserver(
+        this, [this](fl::Ref* s) { showSetting(s); }, GameEvents::kShowSetting);
 }
 
 void SettingLayer::onExit() {
@@ -110,7 +112,8 @@ void SettingLayer::show() {
         addChild(hint, 1, kHintTag);
     }
 
-    auto toggle = [](const char* on, const char* off, fl::MenuItem::Callback callback) -> fl::MenuItemToggle* {
+    auto toggle = [](const char* on, const char* off,
+                     fl::MenuItem::Callback callback) -> fl::MenuItemToggle* {
         fl::MenuItem* onItem = imageItem(on);
         fl::MenuItem* offItem = imageItem(off);
         std::vector<fl::MenuItem*> items;

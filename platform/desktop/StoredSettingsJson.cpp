@@ -46,9 +46,15 @@ std::string storedSettingsJson(const SettingsStore& store) {
         appendString(out, e.key);
         out += ':';
         switch (e.type) {
-            case SettingsStore::Entry::Type::Bool: out += e.number ? "true" : "false"; break;
-            case SettingsStore::Entry::Type::Int: out += std::to_string(e.number); break;
-            case SettingsStore::Entry::Type::String: appendString(out, e.text); break;
+            case SettingsStore::Entry::Type::Bool:
+                out += e.number ? "true" : "false";
+                break;
+            case SettingsStore::Entry::Type::Int:
+                out += std::to_string(e.number);
+                break;
+            case SettingsStore::Entry::Type::String:
+                appendString(out, e.text);
+                break;
         }
     }
     out += '}';

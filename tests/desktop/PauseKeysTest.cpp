@@ -27,8 +27,9 @@ protected:
         GameManager::getInstance()->setScaleFactor(1);
         std::vector<uint8_t> pixels(1024 * 1024 * 4, 255);
         texture = fl::Texture::create(1024, 1024, pixels.data(), true);
-        for (const char* n : {"setting_normal.png", "setting_press.png", "resume_normal.png", "resume_press.png",
-                              "story_lost_bg.png", "restart_normal.png", "restart_press.png"})
+        for (const char* n :
+             {"setting_normal.png", "setting_press.png", "resume_normal.png", "resume_press.png",
+              "story_lost_bg.png", "restart_normal.png", "restart_press.png"})
             frame(n, 60, 40);
         frame("pause_bg.png", 560, 360);
         scene = fl::Scene::create();
@@ -75,8 +76,9 @@ TEST_F(PauseKeysTest, EscAndPOpenAndCloseTheDialogThroughItsButtons) {
     struct Step {
         fl::KeyCode key;
         bool openAfter;
-    } steps[] = {{fl::KeyCode::Escape, true}, {fl::KeyCode::Escape, false}, {fl::KeyCode::P, true},
-                 {fl::KeyCode::Escape, false}, {fl::KeyCode::A, false}, {fl::KeyCode::P, true}, {fl::KeyCode::P, false}};
+    } steps[] = {{fl::KeyCode::Escape, true},  {fl::KeyCode::Escape, false}, {fl::KeyCode::P, true},
+                 {fl::KeyCode::Escape, false}, {fl::KeyCode::A, false},      {fl::KeyCode::P, true},
+                 {fl::KeyCode::P, false}};
     for (const Step& s : steps) {
         key(s.key);
         EXPECT_EQ(open(), s.openAfter) << fl::keyCodeName(s.key);

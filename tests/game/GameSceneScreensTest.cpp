@@ -3,9 +3,9 @@
 
 #include "GameEvents.h"
 #include "LevelFixture.h"
-#include "engine/nodes/MenuItem.h"
 #include "components/BomberButton.h"
 #include "components/DirectionButton.h"
+#include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/SpriteFrame.h"
@@ -33,8 +33,8 @@ protected:
         writeAsset("res/map/map1201.sce", placementText({{"block", 3, 3}}));
         std::vector<uint8_t> pixels(256 * 256 * 4, 255);
         _texture = fl::Texture::create(256, 256, pixels.data(), true);
-        for (const char* n : {"bomb_up.png", "bomb_down.png", "Direction.png", "Direction_Inner.png", "pause_bg.png",
-                              "replay_normal.png", "replay_press.png"})
+        for (const char* n : {"bomb_up.png", "bomb_down.png", "Direction.png", "Direction_Inner.png",
+                              "pause_bg.png", "replay_normal.png", "replay_press.png"})
             fl::SpriteFrameCache::getInstance()->addSpriteFrame(
                 fl::SpriteFrame::create(_texture.get(), fl::Rect(0, 0, 100, 100)), n);
     }

@@ -48,7 +48,8 @@ TEST_F(GameUILayerTest, AHitAnimatesTheBarForOneSecondAndBelow50PlaysTheLowHealt
         postIntEvent(GameEvents::kUpdateHp, c.damage);
         step();
         const float from = c.hpAfter + static_cast<float>(c.damage);
-        EXPECT_NEAR(display->getHealthBar()->getPercentage(), from + (c.hpAfter - from) / 60, 0.01f) << c.hpAfter;
+        EXPECT_NEAR(display->getHealthBar()->getPercentage(), from + (c.hpAfter - from) / 60, 0.01f)
+            << c.hpAfter;
         step(29);
         EXPECT_NEAR(display->getHealthBar()->getPercentage(), (from + c.hpAfter) / 2, 0.01f) << c.hpAfter;
         step(31);
@@ -76,7 +77,8 @@ TEST_F(GameUILayerTest, TheHealthBottleFillsUpTo99AndSpendsOneBottle) {
         tap(display->getHpButton());
         step(61);
         EXPECT_FLOAT_EQ(p->getHP(), c.hpAfter) << c.hp;
-        EXPECT_FLOAT_EQ(display->getHealthBar()->getPercentage(), c.hp == c.hpAfter ? 100 : c.hpAfter) << c.hp;
+        EXPECT_FLOAT_EQ(display->getHealthBar()->getPercentage(), c.hp == c.hpAfter ? 100 : c.hpAfter)
+            << c.hp;
         EXPECT_EQ(store().getInt("hp_bottle_num"), c.bottlesAfter) << c.hp;
         EXPECT_EQ(countOn(display->getHpButton()), std::to_string(c.bottlesAfter)) << c.hp;
         EXPECT_EQ(effects("item_use_hp.mp3"), c.bottles == c.bottlesAfter ? 0 : 1) << c.hp;
@@ -203,6 +205,17 @@ TEST_F(GameUILayerTest, ATimerBombIsSpentOnlyWhenOneIsLaidAndTheNextPressSetsItO
     tap(display->getTimerBombButton());  // sets it off, spends nothing
     EXPECT_TRUE(bomb->getExploded());
     EXPECT_EQ(store().getInt("timer_bomb_num"), 2);
+
+    // Once its flames are out the next press lays a new timer bomb.
+    step(120);
+    ASSERT_TRUE(MapUtil::getInstance()->getBombs().empty());
+    tap(display->getTimerBombButton());
+    ASSERT_EQ(MapUtil::getInstance()->getBombs().size(), 1u);
+    auto* second = dynamic_cast<Bomb*>(MapUtil::getInstance()->getBombs().front().get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->getExploded());
+    EXPECT_EQ(second->getBombType(), Bomb::BombType::Timer);
+    EXPECT_EQ(store().getInt("timer_bomb_num"), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // stars, best score, progress and unlocks (stored when the win arrives), the
 // count-up and its badge, and the keys on the panels.
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -55,7 +56,7 @@ TEST_F(ResultLayerTest, AReviveTakes300CoinsAndIsRefusedBelow) {
         int coins;
         bool revives;
         int coinsAfter;
-    } cases[] = {{300, true, 0}, {299, false, 299}, {1000, true, 700}, {0, false, 0}};
+    } cases[] = {{300, true, 0}, {299, false, 299}, {1000, true, 700}, {0, false, 0}, {-50, false, -50}};
     for (const Case& c : cases) {
         posted.clear();
         infoPosts.clear();
@@ -63,6 +64,9 @@ TEST_F(ResultLayerTest, AReviveTakes300CoinsAndIsRefusedBelow) {
         store().setInt("key_coin_num", c.coins);
         die();
         ASSERT_NE(lossPanel(), nullptr);
+        // A negative balance reads as 0 (logged) and is never rewritten by reading it.
+        EXPECT_EQ(labelText(lossPanel(), ResultLayer::kBalanceLabelTag),
+                  std::to_string(std::max(c.coins, 0)));
         step(60);  // dropped in
         tap(result->getReviveButton());
         EXPECT_EQ(store().getInt("key_coin_num"), c.coinsAfter) << c.coins;
@@ -83,6 +87,7 @@ TEST_F(ResultLayerTest, AReviveTakes300CoinsAndIsRefusedBelow) {
             level->addChild(result);
         }
     }
+    EXPECT_TRUE(logged("key_coin_num is -50"));
 }
 
 TEST_F(ResultLayerTest, TwoPressesInOneFrameReviveOnceAndTake300CoinsOnce) {
@@ -311,7 +316,7 @@ TEST_F(ResultLayerTest, AWinRaisesTheHighestLevelAndUnlocksWhatItsLevelOpens) {
         int storedLevel;
         bool md, bc, battle;
         int levelAfter;
-        const char* picture;  // "" = none
+        const char* picture;   // "" = none
         const char* keyAfter;  // the key the win sets, "" = none
     } cases[] = {
         {"cl", 3, 3, false, false, false, 4, "", ""},

@@ -74,17 +74,32 @@ protected:
         texture = fl::Texture::create(1024, 1024, pixels.data(), true);
         // The pause panel at its real size, so its buttons stand inside the window.
         frame("pause_bg.png", 560, 360);
-        for (const char* n :
-             {"vampire_icon_big.png", "hp_value_bg.png", "hp_value.png", "role_info_bg.png", "cl_main_sign.png",
-              "boss_hp_bg.png", "boss_hp.png", "cl_boss_icon.png", "setting_bg.png",
-              "continue_string.png", "story_lost_bg.png", "gameover_win_bg.png", "gameover_win_story_info.png",
-              "gameover_star1.png", "gameover_star2.png", "gameover_star3.png", "new_record.png",
-              "unlock_md.png", "unlock_bc.png", "unlock_cl_challenge.png", "vampire-zd.png",
-              "vampire-timer-zd.png"})
+        for (const char* n : {"vampire_icon_big.png",
+                              "hp_value_bg.png",
+                              "hp_value.png",
+                              "role_info_bg.png",
+                              "cl_main_sign.png",
+                              "boss_hp_bg.png",
+                              "boss_hp.png",
+                              "cl_boss_icon.png",
+                              "setting_bg.png",
+                              "continue_string.png",
+                              "story_lost_bg.png",
+                              "gameover_win_bg.png",
+                              "gameover_win_story_info.png",
+                              "gameover_star1.png",
+                              "gameover_star2.png",
+                              "gameover_star3.png",
+                              "new_record.png",
+                              "unlock_md.png",
+                              "unlock_bc.png",
+                              "unlock_cl_challenge.png",
+                              "vampire-zd.png",
+                              "vampire-timer-zd.png"})
             frame(n, 40, 40);
-        for (const char* stem : {"setting", "hp_icon", "timer_bomb", "sound_on", "sound_off", "music_on",
-                                 "music_off", "replay", "resume", "white_exit", "revive", "shop_charge_btn",
-                                 "exit", "restart", "next"}) {
+        for (const char* stem :
+             {"setting", "hp_icon", "timer_bomb", "sound_on", "sound_off", "music_on", "music_off", "replay",
+              "resume", "white_exit", "revive", "shop_charge_btn", "exit", "restart", "next"}) {
             for (const char* state : {"_normal.png", "_press.png", "_disable.png"})
                 frame(std::string(stem) + state, 60, 40);
         }
@@ -145,7 +160,8 @@ protected:
         for (int c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '/', '-'})
             fnt += "char id=" + std::to_string(c) +
                    " x=0 y=0 width=10 height=16 xoffset=0 yoffset=0 xadvance=10 page=0 chnl=0\n";
-        for (const char* f : {"font/font_01.fnt", "font/font_02.fnt", "font/number01.fnt", "font/number02.fnt"})
+        for (const char* f :
+             {"font/font_01.fnt", "font/font_02.fnt", "font/number01.fnt", "font/number02.fnt"})
             writeAsset(f, fnt);
     }
 

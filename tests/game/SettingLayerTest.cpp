@@ -86,7 +86,8 @@ TEST_F(SettingLayerTest, ReplayAndExitStopTheMusicResumeDoesNot) {
     EXPECT_EQ(_audio->countCalls("stopMusic"), 2);
     EXPECT_FALSE(fl::Director::getInstance()->isPaused());
     step();
-    EXPECT_NE(fl::Director::getInstance()->getRunningScene(), scene) << "the welcome scene replaced the level";
+    EXPECT_NE(fl::Director::getInstance()->getRunningScene(), scene)
+        << "the welcome scene replaced the level";
 }
 
 TEST_F(SettingLayerTest, ASecondRequestWhileOpenAddsNothing) {
