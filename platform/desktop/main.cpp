@@ -120,9 +120,9 @@ int main(int argc, char** argv) {
         run.renderAll = options.renderAll || options.stats;
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
-        if (options.stats) {
-            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
-        }
+        if (options.stats)
+            std::printf("%s\n",
+                        fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         steering.reset();
         fl::Director::destroyInstance();
     } else {
@@ -134,9 +134,9 @@ int main(int argc, char** argv) {
         fl::SdlMixerAudio::install();
         fl::SdlWindowRunner runner(&app, frame, run);
         status = runner.run();
-        if (options.stats) {
-            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
-        }
+        if (options.stats)
+            std::printf("%s\n",
+                        fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         steering.reset();
         // The scene's textures and sounds go while their renderer and mixer still exist.
         fl::Director::destroyInstance();
