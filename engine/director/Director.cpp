@@ -4,6 +4,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/View.h"
@@ -113,6 +114,7 @@ void Director::switchScene() {
 
 void Director::mainLoop(float dt) {
     if (!_animating) return;
+    setLogFrame(_frames);
     auto start = std::chrono::steady_clock::now();
     runQueued();
     switchScene();

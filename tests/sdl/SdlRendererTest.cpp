@@ -289,6 +289,12 @@ TEST_P(SdlRendererTest, UprightSpritesOfOneTextureBatchOnOpenGL) {
     EXPECT_EQ(_r->getDrawCalls(), 1);
 }
 
+TEST_P(SdlRendererTest, OffscreenOpenGLWaitsForEveryFrameItPresents) {
+    START_OR_SKIP(32, 32);
+    // The software renderer draws as it is told; OpenGL must be bounded by a finish.
+    EXPECT_EQ(_r->waitsForEachFrame(), !_r->isSoftware()) << _r->getDriverName();
+}
+
 TEST_P(SdlRendererTest, RenderTargetTakesPointsAsPixelsAndDrawsBackPremultiplied) {
     START_OR_SKIP(64, 64);
     RefPtr<RenderTarget> target = _r->createRenderTarget(32, 16);
