@@ -23,11 +23,16 @@ if [[ ! " ${targets[*]} " =~ " ${target} " ]]; then
 fi
 
 dir="${FUZZ_BUILD_DIR:-build-fuzz}"
-if [ ! -f "$dir/CMakeCache.txt" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFL_FUZZ=ON \
-    -DFL_WERROR=OFF -DFL_BUILD_TESTS=OFF -DFL_BUILD_BENCH=OFF >/dev/null
-fi
-cmake --build "$dir" --target "fuzz_$target" -j "${FUZZ_BUILD_JOBS:-6}" >/dev/null
+mkdir -p "$dir"
+# Several runs may start at once: one of them configures and builds at a time.
+(
+  flock 9
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFL_FUZZ=ON \
+      -DFL_WERROR=OFF -DFL_BUILD_TESTS=OFF -DFL_BUILD_BENCH=OFF >/dev/null
+  fi
+  cmake --build "$dir" --target "fuzz_$target" -j "${FUZZ_BUILD_JOBS:-6}" >/dev/null
+) 9>"$dir/.build-lock"
 
 work="$dir/corpus/$target"
 artifacts="$dir/artifacts/$target"
