@@ -47,7 +47,9 @@ std::vector<Atlas> levelAtlases() {
     return out;
 }
 
-uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t be32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 double secondsSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
@@ -58,7 +60,8 @@ double inflateAll(const std::vector<Atlas>& atlases, libdeflate_decompressor* d,
     for (const Atlas& a : atlases) {
         out->resize(be32(a.bytes.data() + 12));
         size_t got = 0;
-        libdeflate_zlib_decompress(d, a.bytes.data() + 16, a.bytes.size() - 16, out->data(), out->size(), &got);
+        libdeflate_zlib_decompress(d, a.bytes.data() + 16, a.bytes.size() - 16, out->data(), out->size(),
+                                   &got);
         benchmark::DoNotOptimize(out->data());
     }
     return secondsSince(t);

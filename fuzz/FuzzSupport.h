@@ -26,6 +26,8 @@ inline std::string asText(const uint8_t* data, size_t size) {
 }
 
 /// What a loader handed out auto-released goes now, as at the end of a frame.
-inline void endFrame() { fl::AutoreleasePool::getInstance().drain(); }
+inline void endFrame() {
+    fl::AutoreleasePool::getInstance().drain();
+}
 
 }  // namespace fuzz

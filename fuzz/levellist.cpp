@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& row : rows) {
         for (const auto& field : row) {
             // Fields are the non-empty pieces between tabs, never across a line.
-            if (field.empty() || field.find('\t') != std::string::npos || field.find('\n') != std::string::npos)
+            if (field.empty() || field.find('\t') != std::string::npos ||
+                field.find('\n') != std::string::npos)
                 std::abort();
         }
     }

@@ -77,8 +77,8 @@ float checkedFloat(float value, float lo, float hi, const std::string& source, c
 int checkedInt(int value, int lo, int hi, const std::string& source, const char* what, size_t index,
                const char* name) {
     if (value >= lo && value <= hi) return value;
-    fl::logWarn("%s: %s %zu: \"%s\" %d is outside %d..%d; read as 0", source.c_str(), what, index, name, value,
-                lo, hi);
+    fl::logWarn("%s: %s %zu: \"%s\" %d is outside %d..%d; read as 0", source.c_str(), what, index, name,
+                value, lo, hi);
     return 0;
 }
 
@@ -90,15 +90,16 @@ CellAnimationList readAnimations(const tinyxml2::XMLElement* list, const std::st
         CellAnimation* animation = CellAnimation::create(
             textAttribute(a, "ID", true, source, what, entry),
             checkedInt(intAttribute(a, "Width", source, what, entry), 0, side, source, what, entry, "Width"),
-            checkedInt(intAttribute(a, "Height", source, what, entry), 0, side, source, what, entry, "Height"),
+            checkedInt(intAttribute(a, "Height", source, what, entry), 0, side, source, what, entry,
+                       "Height"),
             checkedInt(intAttribute(a, "FrameNum", source, what, entry), 0, kMaxFrames, source, what, entry,
                        "FrameNum"),
             checkedFloat(floatAttribute(a, "FrameTime", source, what, entry), 0, kMaxFrameTime, source, what,
                          entry, "FrameTime"),
-            checkedFloat(floatAttribute(a, "OffsetX", source, what, entry), -kMaxPictureUnits, kMaxPictureUnits,
-                         source, what, entry, "OffsetX"),
-            checkedFloat(floatAttribute(a, "OffsetY", source, what, entry), -kMaxPictureUnits, kMaxPictureUnits,
-                         source, what, entry, "OffsetY"));
+            checkedFloat(floatAttribute(a, "OffsetX", source, what, entry), -kMaxPictureUnits,
+                         kMaxPictureUnits, source, what, entry, "OffsetX"),
+            checkedFloat(floatAttribute(a, "OffsetY", source, what, entry), -kMaxPictureUnits,
+                         kMaxPictureUnits, source, what, entry, "OffsetY"));
         animations.emplace_back(animation);
     }
     return animations;
@@ -188,8 +189,9 @@ MapCellVector MapUtil::parseMapCells(const std::string& xml, const std::string& 
     for (const auto* e = root->FirstChildElement("MapCellSprite"); e; e = e->NextSiblingElement()) {
         ++index;
         const int type = intAttribute(e, "Type", source, "entry", index);
-        if (type < 0) fl::logWarn("%s: entry %zu: \"Type\" %d is not a cell type; built as scenery", source.c_str(),
-                                  index, type);
+        if (type < 0)
+            fl::logWarn("%s: entry %zu: \"Type\" %d is not a cell type; built as scenery", source.c_str(),
+                        index, type);
         MapCell* cell = MapCell::create(
             textAttribute(e, "Name", true, source, "entry", index),
             textAttribute(e, "FileName", true, source, "entry", index),
@@ -290,8 +292,8 @@ bool MapUtil::parseMonsterInfos(const std::string& json, const std::string& sour
         const int id = m["id"].GetInt();
         auto first = firstRowOfId.emplace(id, i);
         if (!first.second) {
-            fl::logWarn("%s: monsters[%u] has the id %d of monsters[%u]; the first one is used", source.c_str(), i,
-                        id, first.first->second);
+            fl::logWarn("%s: monsters[%u] has the id %d of monsters[%u]; the first one is used",
+                        source.c_str(), i, id, first.first->second);
         }
         MonsterProperty* p = MonsterProperty::create();
         for (const IntField& f : kInts) (p->*f.set)(m[f.key].GetInt());
@@ -327,8 +329,8 @@ size_t MapUtil::checkMapTxt(const std::vector<MapTxtRow>& rows, const std::strin
         if (row.empty()) continue;
         // Field 4 is the clear score and field 5 the star thresholds: a row cut short has neither.
         if (row.size() < 6) {
-            fl::logWarn("%s: line %zu (%s) has %zu fields, fewer than the 6 a level needs", source.c_str(), i + 1,
-                        row[0].c_str(), row.size());
+            fl::logWarn("%s: line %zu (%s) has %zu fields, fewer than the 6 a level needs", source.c_str(),
+                        i + 1, row[0].c_str(), row.size());
             ++problems;
         }
     }
@@ -346,8 +348,8 @@ size_t MapUtil::checkMapTxt(const std::vector<MapTxtRow>& rows, const std::strin
         }
     }
     if (missingCount > 0) {
-        fl::logWarn("%s: %zu levels have no row (%s%s); they show no clear score", source.c_str(), missingCount,
-                    missing.c_str(), missingCount > 8 ? " ..." : "");
+        fl::logWarn("%s: %zu levels have no row (%s%s); they show no clear score", source.c_str(),
+                    missingCount, missing.c_str(), missingCount > 8 ? " ..." : "");
         problems += missingCount;
     }
     return problems;

@@ -106,12 +106,13 @@ bool gridAttribute(const tinyxml2::XMLElement* e, const char* name, const std::s
     long long v = std::strtoll(text, &end, 10);
     while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
     if (end == text || *end != '\0') {
-        fl::logWarn("%s: <%s %s=\"%s\"> is not a whole number; read as 0", source.c_str(), e->Name(), name, text);
+        fl::logWarn("%s: <%s %s=\"%s\"> is not a whole number; read as 0", source.c_str(), e->Name(), name,
+                    text);
         return true;
     }
     if (errno != 0 || v < 0 || v > MapUtil::kMaxGridSide) {
-        fl::logWarn("%s: <%s %s=\"%s\"> is outside 0..%d; the cell is not placed", source.c_str(), e->Name(), name,
-                    text, MapUtil::kMaxGridSide);
+        fl::logWarn("%s: <%s %s=\"%s\"> is outside 0..%d; the cell is not placed", source.c_str(), e->Name(),
+                    name, text, MapUtil::kMaxGridSide);
         return false;
     }
     *out = static_cast<int>(v);
@@ -160,7 +161,8 @@ std::vector<MapUtil::Placement> MapUtil::parsePlacement(const std::string& xml, 
         out.push_back(p);
     }
     if (dropped > 0)
-        fl::logWarn("%s: %zu cells beyond the first %zu are not placed", source.c_str(), dropped, kMaxPlacements);
+        fl::logWarn("%s: %zu cells beyond the first %zu are not placed", source.c_str(), dropped,
+                    kMaxPlacements);
     return out;
 }
 

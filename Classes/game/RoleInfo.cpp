@@ -11,7 +11,8 @@ constexpr int kMaxUnits = 4096;
 
 }  // namespace
 
-bool readRoleInfo(const std::string& json, const std::string& role, const std::string& source, RoleInfo* out) {
+bool readRoleInfo(const std::string& json, const std::string& role, const std::string& source,
+                  RoleInfo* out) {
     *out = RoleInfo();
     rapidjson::Document doc;
     // Iterative: deeply nested arrays cost heap, not the stack.
@@ -48,8 +49,8 @@ bool readRoleInfo(const std::string& json, const std::string& role, const std::s
         }
         const int n = it->value.GetInt();
         if (n < f.lo || n > kMaxUnits) {
-            fl::logWarn("%s: role \"%s\": \"%s\" %d is outside %d..%d; read as 0", source.c_str(), role.c_str(), f.key,
-                        n, f.lo, kMaxUnits);
+            fl::logWarn("%s: role \"%s\": \"%s\" %d is outside %d..%d; read as 0", source.c_str(),
+                        role.c_str(), f.key, n, f.lo, kMaxUnits);
             continue;
         }
         *f.field = static_cast<float>(n);

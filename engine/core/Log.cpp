@@ -41,8 +41,9 @@ void vlog(LogLevel level, const char* format, va_list args) {
     if (sink()) {
         sink()(level, line);
     } else {
-        std::fputs(formatLogLine(level, logClockMillis(), g_frame.load(std::memory_order_relaxed), line).c_str(),
-                   stderr);
+        std::fputs(
+            formatLogLine(level, logClockMillis(), g_frame.load(std::memory_order_relaxed), line).c_str(),
+            stderr);
     }
 }
 
@@ -67,7 +68,9 @@ std::string formatString(const char* format, ...) {
     return text;
 }
 
-void setLogFrame(unsigned long long frame) { g_frame.store(frame, std::memory_order_relaxed); }
+void setLogFrame(unsigned long long frame) {
+    g_frame.store(frame, std::memory_order_relaxed);
+}
 
 double logClockMillis() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();

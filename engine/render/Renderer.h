@@ -67,7 +67,8 @@ public:
     /// The same from texels of any TexelFormat. A backend that takes the
     /// format as it is overrides this; by default 16-bit texels are widened to
     /// RGBA8888 once, here.
-    virtual std::unique_ptr<TextureData> createTextureDataFromTexels(int width, int height, TexelFormat format,
+    virtual std::unique_ptr<TextureData> createTextureDataFromTexels(int width, int height,
+                                                                     TexelFormat format,
                                                                      const uint8_t* texels);
 
     /// Starts a frame of `viewSize` points cleared to `clear`.

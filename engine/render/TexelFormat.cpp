@@ -55,9 +55,12 @@ const Tables& tablesFor(TexelFormat format) {
     static const Tables k5551 = makeTables(TexelFormat::Rgba5551);
     static const Tables k565 = makeTables(TexelFormat::Rgb565);
     switch (format) {
-        case TexelFormat::Rgba5551: return k5551;
-        case TexelFormat::Rgb565: return k565;
-        default: return k4444;
+        case TexelFormat::Rgba5551:
+            return k5551;
+        case TexelFormat::Rgb565:
+            return k565;
+        default:
+            return k4444;
     }
 }
 

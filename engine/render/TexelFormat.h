@@ -10,7 +10,9 @@ namespace fl {
 
 enum class TexelFormat { Rgba8888, Rgba4444, Rgba5551, Rgb565 };
 
-inline int bytesPerTexel(TexelFormat format) { return format == TexelFormat::Rgba8888 ? 4 : 2; }
+inline int bytesPerTexel(TexelFormat format) {
+    return format == TexelFormat::Rgba8888 ? 4 : 2;
+}
 
 /// Expands `count` texels of a 16-bit format into RGBA8888 (RGBA8888 is copied).
 void expandTexels(TexelFormat format, const uint8_t* in, size_t count, uint8_t* rgbaOut);

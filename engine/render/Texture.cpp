@@ -9,7 +9,8 @@ Texture* Texture::create(int width, int height, const uint8_t* rgba, bool premul
     return create(width, height, TexelFormat::Rgba8888, rgba, premultipliedAlpha);
 }
 
-Texture* Texture::create(int width, int height, TexelFormat format, const uint8_t* texels, bool premultipliedAlpha) {
+Texture* Texture::create(int width, int height, TexelFormat format, const uint8_t* texels,
+                         bool premultipliedAlpha) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !texels) {
         logWarn("texture refused: %d x %d pixels", width, height);
         return nullptr;

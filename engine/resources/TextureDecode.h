@@ -33,8 +33,10 @@ struct DecodedTexture {
 
 /// PNG, CCZ-wrapped PVR or bare PVR, told apart by their magic; `name` labels log lines.
 /// PNG comes back premultiplied; PVR keeps its header's alpha flag.
-[[nodiscard]] std::optional<DecodedTexture> decodeTexture(const uint8_t* data, size_t size, const std::string& name);
+[[nodiscard]] std::optional<DecodedTexture> decodeTexture(const uint8_t* data, size_t size,
+                                                          const std::string& name);
 /// The same, taking the file's bytes (a CCZ's compressed bytes are dropped once inflated).
-[[nodiscard]] std::optional<DecodedTexture> decodeTexture(std::vector<uint8_t> bytes, const std::string& name);
+[[nodiscard]] std::optional<DecodedTexture> decodeTexture(std::vector<uint8_t> bytes,
+                                                          const std::string& name);
 
 }  // namespace fl

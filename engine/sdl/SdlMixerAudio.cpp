@@ -67,7 +67,9 @@ struct SdlMixerAudio::Impl {
     // from the first bytes and named to the mixer, so a broken file is
     // reported by its own decoder, not by whichever decoder guessed last.
     static bool musicType(const std::vector<uint8_t>& b, Mix_MusicType* type, std::string* why) {
-        auto starts = [&](const char* magic, size_t n) { return b.size() >= n && std::memcmp(b.data(), magic, n) == 0; };
+        auto starts = [&](const char* magic, size_t n) {
+            return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
+        };
         if (starts("ID3", 3) || (b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0)) {
             *type = MUS_MP3;
         } else if (starts("RIFF", 4)) {

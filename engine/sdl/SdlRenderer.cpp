@@ -152,10 +152,14 @@ constexpr size_t kMaxBatchVertices = 1u << 16;
 
 Uint32 sdlTexelFormat(TexelFormat f) {
     switch (f) {
-        case TexelFormat::Rgba4444: return SDL_PIXELFORMAT_RGBA4444;
-        case TexelFormat::Rgba5551: return SDL_PIXELFORMAT_RGBA5551;
-        case TexelFormat::Rgb565: return SDL_PIXELFORMAT_RGB565;
-        case TexelFormat::Rgba8888: break;
+        case TexelFormat::Rgba4444:
+            return SDL_PIXELFORMAT_RGBA4444;
+        case TexelFormat::Rgba5551:
+            return SDL_PIXELFORMAT_RGBA5551;
+        case TexelFormat::Rgb565:
+            return SDL_PIXELFORMAT_RGB565;
+        case TexelFormat::Rgba8888:
+            break;
     }
     return SDL_PIXELFORMAT_RGBA32;
 }
@@ -448,14 +452,15 @@ std::unique_ptr<TextureData> SdlRenderer::createTextureData(int width, int heigh
     return data;
 }
 
-std::unique_ptr<TextureData> SdlRenderer::createTextureDataFromTexels(int width, int height, TexelFormat format,
-                                                                     const uint8_t* texels) {
+std::unique_ptr<TextureData> SdlRenderer::createTextureDataFromTexels(int width, int height,
+                                                                      TexelFormat format,
+                                                                      const uint8_t* texels) {
     if (format == TexelFormat::Rgba8888 || !_impl->native16[static_cast<int>(format)])
         return Renderer::createTextureDataFromTexels(width, height, format, texels);
     if (width <= 0 || height <= 0 || width > Texture::kMaxSide || height > Texture::kMaxSide || !texels)
         return nullptr;
-    SDL_Texture* tex = SDL_CreateTexture(_impl->renderer, sdlTexelFormat(format), SDL_TEXTUREACCESS_STATIC, width,
-                                         height);
+    SDL_Texture* tex =
+        SDL_CreateTexture(_impl->renderer, sdlTexelFormat(format), SDL_TEXTUREACCESS_STATIC, width, height);
     if (!tex || SDL_UpdateTexture(tex, nullptr, texels, width * 2) != 0) {
         if (tex) SDL_DestroyTexture(tex);
         return Renderer::createTextureDataFromTexels(width, height, format, texels);

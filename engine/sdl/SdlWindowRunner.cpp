@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/sdl/SdlLog.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Node.h"
@@ -15,6 +14,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/View.h"
 #include "engine/sdl/SdlEventTranslator.h"
+#include "engine/sdl/SdlLog.h"
 #include "engine/sdl/SdlMessageBox.h"
 #include "engine/sdl/SdlRenderer.h"
 
@@ -52,9 +52,10 @@ bool SdlWindowRunner::open() {
     // nobody can see is refused unless that driver was asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && isInvisibleVideoDriver(driver) && !videoDriverRequested()) {
-        logError("no display found (the video layer fell back to its \"%s\" driver): set DISPLAY or "
-                 "WAYLAND_DISPLAY, or run with --headless to play without a window",
-                 driver);
+        logError(
+            "no display found (the video layer fell back to its \"%s\" driver): set DISPLAY or "
+            "WAYLAND_DISPLAY, or run with --headless to play without a window",
+            driver);
         return false;
     }
     Director* director = Director::getInstance();

@@ -457,7 +457,8 @@ struct SettingsStore::Impl {
         // loading falls back to it, so a crash there still yields the old values.
         if (!replaceFile(tempPath, mainPath, bytes)) return false;
         mainGood = true;
-        if (!syncFolder(folder)) return false;  // the rename may not survive a power cut: keep the change pending
+        if (!syncFolder(folder))
+            return false;  // the rename may not survive a power cut: keep the change pending
         writes.fetch_add(1, std::memory_order_relaxed);
         return true;
     }

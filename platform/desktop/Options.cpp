@@ -165,7 +165,8 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
             if (!value(&v)) return ParseResult::Error;
             // An empty name would quietly fall back to the player's real data folder.
             if (!*v) {
-                *error = "--data-dir wants a folder, got an empty name (leave the option out for the default)";
+                *error =
+                    "--data-dir wants a folder, got an empty name (leave the option out for the default)";
                 return ParseResult::Error;
             }
             o.dataDir = v;

@@ -45,12 +45,18 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
         std::vector<const char*> args;
         const char* reason;
     } cases[] = {
-        {{"--frames"}, "needs a value"},    {{"--frames", "ten"}, "--frames"},
-        {{"--frames", "-3"}, "--frames"},   {{"--size", "100"}, "--size"},
-        {{"--size", "10x10"}, "--size"},    {{"--size", "99999x640"}, "--size"},
-        {{"--seed", "-1"}, "--seed"},       {{"--log-level", "loud"}, "--log-level"},
-        {{"--shots", "/tmp/s"}, "--every"}, {{"--every", "0"}, "--every"},
-        {{"--bogus"}, "unknown option"},   {{"--data-dir", ""}, "--data-dir wants a folder"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--size", "100"}, "--size"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--size", "99999x640"}, "--size"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--log-level", "loud"}, "--log-level"},
+        {{"--shots", "/tmp/s"}, "--every"},
+        {{"--every", "0"}, "--every"},
+        {{"--bogus"}, "unknown option"},
+        {{"--data-dir", ""}, "--data-dir wants a folder"},
         {{"--assets", ""}, "--assets wants a folder"},
     };
     for (const Case& c : cases) {

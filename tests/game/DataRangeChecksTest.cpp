@@ -18,10 +18,11 @@ namespace {
 class DataRangeChecksTest : public GameTest {};
 
 std::string monsterRow(int id, int hp, int speed, int width, int height) {
-    return "{\"id\":" + std::to_string(id) + ",\"name\":\"m" + std::to_string(id) + "\",\"hp\":" +
-           std::to_string(hp) + ",\"wudi\":0,\"attack\":1,\"shiye\":1,\"zhuizong\":0,\"speed\":" +
-           std::to_string(speed) + ",\"skills\":\"\",\"width\":" + std::to_string(width) + ",\"height\":" +
-           std::to_string(height) + ",\"foot_pos\":0,\"reward\":10}";
+    return "{\"id\":" + std::to_string(id) + ",\"name\":\"m" + std::to_string(id) +
+           "\",\"hp\":" + std::to_string(hp) +
+           ",\"wudi\":0,\"attack\":1,\"shiye\":1,\"zhuizong\":0,\"speed\":" + std::to_string(speed) +
+           ",\"skills\":\"\",\"width\":" + std::to_string(width) + ",\"height\":" + std::to_string(height) +
+           ",\"foot_pos\":0,\"reward\":10}";
 }
 
 std::string nested(const std::string& open, const std::string& close, int depth) {
@@ -32,9 +33,10 @@ std::string nested(const std::string& open, const std::string& close, int depth)
 }
 
 TEST_F(DataRangeChecksTest, MonsterRowsThatCannotPlayAreSkippedAndDuplicateIdsNamed) {
-    const std::string table = "{\"monsters\":[" + monsterRow(1, 3, 2, 80, 80) + "," + monsterRow(2, 0, 2, 80, 80) +
-                              "," + monsterRow(3, 3, -1, 80, 80) + "," + monsterRow(4, 3, 2, 0, 80) + "," +
-                              monsterRow(5, 3, 2, 80, -5) + "," + monsterRow(1, 9, 9, 80, 80) + "]}";
+    const std::string table = "{\"monsters\":[" + monsterRow(1, 3, 2, 80, 80) + "," +
+                              monsterRow(2, 0, 2, 80, 80) + "," + monsterRow(3, 3, -1, 80, 80) + "," +
+                              monsterRow(4, 3, 2, 0, 80) + "," + monsterRow(5, 3, 2, 80, -5) + "," +
+                              monsterRow(1, 9, 9, 80, 80) + "]}";
     MonsterPropertyVector rows;
     ASSERT_TRUE(MapUtil::parseMonsterInfos(table, "m.bin", &rows));
     std::vector<int> ids;
@@ -63,10 +65,12 @@ TEST_F(DataRangeChecksTest, DeeplyNestedTablesAreRefusedWithALogLineNotTheStack)
     EXPECT_TRUE(logged("deep.bin: no role \"viking\""));
 
     _log.clear();
-    EXPECT_TRUE(MapUtil::parseMapCells("<Root>" + nested("<a>", "</a>", 100000) + "</Root>", "deep.cfg").empty());
+    EXPECT_TRUE(
+        MapUtil::parseMapCells("<Root>" + nested("<a>", "</a>", 100000) + "</Root>", "deep.cfg").empty());
     EXPECT_TRUE(logged("deep.cfg: not well-formed XML"));
     _log.clear();
-    EXPECT_TRUE(MapUtil::parsePlacement("<S>" + nested("<Cell>", "</Cell>", 100000) + "</S>", "deep.sce").empty());
+    EXPECT_TRUE(
+        MapUtil::parsePlacement("<S>" + nested("<Cell>", "</Cell>", 100000) + "</S>", "deep.sce").empty());
     EXPECT_TRUE(logged("deep.sce: not well-formed XML"));
 }
 
@@ -106,7 +110,8 @@ TEST_F(DataRangeChecksTest, CatalogueNumbersOutOfRangeReadAsZero) {
         "<R><MapCellSprite Name=\"a\" FileName=\"a.png\" GroupID=\"g\" Type=\"5\" AnchorX=\"nan\" "
         "AnchorY=\"1e30\"><Animations><Animation ID=\"1\" Width=\"-4\" Height=\"40\" FrameNum=\"100000\" "
         "FrameTime=\"-1\" OffsetX=\"inf\" OffsetY=\"3\"/></Animations><Args/></MapCellSprite>"
-        "<MapCellSprite Name=\"b\" FileName=\"b.png\" GroupID=\"g\" Type=\"-3\" AnchorX=\"40\" AnchorY=\"-20\">"
+        "<MapCellSprite Name=\"b\" FileName=\"b.png\" GroupID=\"g\" Type=\"-3\" AnchorX=\"40\" "
+        "AnchorY=\"-20\">"
         "<Animations/><Args/></MapCellSprite></R>";
     MapCellVector cells = MapUtil::parseMapCells(cfg, "c.cfg");
     ASSERT_EQ(cells.size(), 2u);
@@ -133,10 +138,12 @@ TEST_F(DataRangeChecksTest, CatalogueNumbersOutOfRangeReadAsZero) {
 TEST_F(DataRangeChecksTest, ALevelListCutShortNamesTheLevelsItLost) {
     std::string full;
     for (int base : {1100, 1200, 1300}) {
-        for (int level = 1; level <= 12; ++level) full += std::to_string(base + level) + "\ta\tb\tc\t900\t300;600\n";
+        for (int level = 1; level <= 12; ++level)
+            full += std::to_string(base + level) + "\ta\tb\tc\t900\t300;600\n";
     }
     for (int base : {2100, 2200, 2300}) {
-        for (int level = 1; level <= 8; ++level) full += std::to_string(base + level) + "\ta\tb\tc\t900\t300;600\n";
+        for (int level = 1; level <= 8; ++level)
+            full += std::to_string(base + level) + "\ta\tb\tc\t900\t300;600\n";
     }
     EXPECT_EQ(MapUtil::checkMapTxt(MapUtil::parseMapTxt(full), "map.txt"), 0u);
     EXPECT_TRUE(_log.empty());
@@ -156,9 +163,15 @@ TEST_F(DataRangeChecksTest, PlacementCoordinatesThatOverflowDropTheCell) {
         int read;
     };
     const std::vector<Case> cases = {
-        {"0", true, 0},       {"256", true, 256},          {"257", false, 0},
-        {"-1", false, 0},     {"99999999999", false, 0},   {"-2147483649", false, 0},
-        {"12abc", true, 0},   {"", true, 0},               {" 7 ", true, 7},
+        {"0", true, 0},
+        {"256", true, 256},
+        {"257", false, 0},
+        {"-1", false, 0},
+        {"99999999999", false, 0},
+        {"-2147483649", false, 0},
+        {"12abc", true, 0},
+        {"", true, 0},
+        {" 7 ", true, 7},
     };
     for (const auto& c : cases) {
         _log.clear();

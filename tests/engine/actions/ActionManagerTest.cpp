@@ -28,7 +28,8 @@ TEST_F(ActionManagerTest, ATargetEmptiedOutsideAFrameStartsAgainAtTheEndOfTheOrd
     c->runAction(CallFunc::create([&] { order.push_back("c"); }));
     b->runAction(CallFunc::create([&] { order.push_back("b"); }));
     step();
-    EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "a"})) << "targets step in the order of their first action";
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "c", "a"}))
+        << "targets step in the order of their first action";
 }
 
 TEST_F(ActionManagerTest, RemovingTheActionsOfManyTargetsLeavesTheOthersRunning) {
@@ -46,7 +47,8 @@ TEST_F(ActionManagerTest, RemovingTheActionsOfManyTargetsLeavesTheOthersRunning)
     // Every other node goes, as the nodes of a map do when it is torn down.
     for (size_t i = 0; i < nodes.size(); i += 2) nodes[i]->removeFromParent();
     EXPECT_EQ(manager->getNumberOfRunningActions(), before + 20000);
-    for (size_t i = 1; i < nodes.size(); i += 2) EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(nodes[i]), 2u);
+    for (size_t i = 1; i < nodes.size(); i += 2)
+        EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(nodes[i]), 2u);
     int fired = 0;
     nodes[1]->runAction(CallFunc::create([&] { ++fired; }));
     step();

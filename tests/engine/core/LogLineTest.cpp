@@ -22,7 +22,8 @@ TEST_F(LogLineTest, StderrLinesCarryMillisecondsAndTheDirectorsFrame) {
     logError("second line\n");
     std::string out = testing::internal::GetCapturedStderr();
     std::smatch m;
-    std::regex line(R"(\[ *(\d+) ms f(\d+)\] \[warn\] loaded 3 atlases\n\[ *(\d+) ms f(\d+)\] \[error\] second line\n)");
+    std::regex line(
+        R"(\[ *(\d+) ms f(\d+)\] \[warn\] loaded 3 atlases\n\[ *(\d+) ms f(\d+)\] \[error\] second line\n)");
     ASSERT_TRUE(std::regex_match(out, m, line)) << out;
     EXPECT_EQ(m[2], "4");
     EXPECT_EQ(m[4], "5");

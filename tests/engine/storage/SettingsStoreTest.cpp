@@ -352,7 +352,8 @@ TEST_F(SettingsStoreTest, DamagedMainFileFallsBackToBackupOrEmpty) {
             EXPECT_EQ(readBytes(path(SettingsStore::kDamagedName)), damaged);
             if (withBackup) {
                 expectBackupValues(store);
-                EXPECT_TRUE(logged(fl::LogLevel::Warn, {"restored", "from backup", path(SettingsStore::kBackupName)}));
+                EXPECT_TRUE(logged(fl::LogLevel::Warn,
+                                   {"restored", "from backup", path(SettingsStore::kBackupName)}));
                 // The good backup repaired the main file at once.
                 EXPECT_EQ(readBytes(path(SettingsStore::kFileName)), goodBackup);
             } else {
