@@ -1,7 +1,7 @@
 #pragma once
-// SDL's own log output (and SDL_mixer's, which logs through it) goes through
-// the engine's log, with its levels, stamps and sinks, instead of reaching
-// stderr in SDL's format.
+// SDL's own log output (and SDL_mixer's, which logs through it) and ALSA's
+// error messages go through the engine's log, with its levels, stamps and
+// sinks, instead of reaching stderr in their own formats.
 
 #include "engine/core/Log.h"
 
