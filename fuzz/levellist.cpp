@@ -7,6 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::quietLog();
     std::vector<MapTxtRow> rows = MapUtil::parseMapTxt(fuzz::asText(data, size));
+    (void)MapUtil::checkMapTxt(rows, "fuzz.txt");
     for (const auto& row : rows) {
         for (const auto& field : row) {
             // Fields are the non-empty pieces between tabs, never across a line.
