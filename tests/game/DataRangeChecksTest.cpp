@@ -197,5 +197,16 @@ TEST_F(DataRangeChecksTest, APlacementFileOfAHundredThousandCellsPlacesOnlyTheCa
                        " cells beyond the first 4096 are not placed"));
 }
 
+TEST_F(DataRangeChecksTest, ATileSetPictureTooWideToDoubleIsPassedOnNotWrapped) {
+    const std::string tmx =
+        "<map width=\"2\" height=\"2\" tilewidth=\"40\" tileheight=\"40\"><tileset firstgid=\"1\" "
+        "tilewidth=\"40\" tileheight=\"40\"><image source=\"t.png\" width=\"2101409115\" height=\"-7\"/>"
+        "</tileset></map>";
+    const std::string hd = MapUtil::rewriteTmxForHd(tmx, "w.tmx");
+    EXPECT_NE(hd.find("width=\"4202818230\""), std::string::npos) << hd;
+    EXPECT_NE(hd.find("height=\"-14\""), std::string::npos) << hd;
+    EXPECT_NE(hd.find("source=\"t-hd.png\""), std::string::npos) << hd;
+}
+
 }  // namespace
 }  // namespace gametest
