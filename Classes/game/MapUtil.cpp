@@ -128,8 +128,13 @@ struct IntField {
 MapUtil::MapUtil() = default;
 MapUtil::~MapUtil() = default;
 
+namespace {
+// The builder once made, for the list helpers that keep its indexes in step.
+MapUtil* g_made = nullptr;
+}  // namespace
+
 MapUtil* MapUtil::getInstance() {
-    static MapUtil* instance = new MapUtil();
+    static MapUtil* instance = g_made = new MapUtil();
     // Once per dispose cycle: a missing catalogue is read (and logged) once,
     // not again on every call while the level runs.
     if (instance->_mapCells.empty() && !instance->_dataRead) instance->__loadData();
@@ -154,11 +159,13 @@ void MapUtil::dispose() {
     bossBombs.swap(_bossBombs);
     obstacles.swap(_obstacles);
     borders.swap(_borders);
+    ++_listGeneration;
     MapCellVector cells;
     cells.swap(_mapCells);
     MonsterPropertyVector properties;
     properties.swap(_monsterProperties);
     _mapTxt.clear();
+    _flameIndex.clear();
     _dataRead = false;
 }
 
@@ -431,8 +438,14 @@ fl::Size MapUtil::getMapSizeInPixle() {
 
 // --- shared lists -------------------------------------------------------------------
 
+uint64_t MapUtil::_listGeneration = 0;
+
 void MapUtil::addToList(MapObjectVector& list, MapObject* object) {
-    if (object) list.emplace_back(object);
+    if (!object) return;
+    list.emplace_back(object);
+    if (g_made && &list == &g_made->_flames && g_made->_flameIndex.size() + 1 == list.size())
+        g_made->_flameIndex.add(object);
+    ++_listGeneration;
 }
 
 bool MapUtil::removeFromList(MapObjectVector& list, MapObject* object) {
@@ -441,7 +454,48 @@ bool MapUtil::removeFromList(MapObjectVector& list, MapObject* object) {
                              [object](const fl::RefPtr<MapObject>& o) { return o.get() == object; });
     bool found = it != list.end();
     list.erase(it, list.end());
+    if (found && g_made && &list == &g_made->_flames) g_made->_flameIndex.remove(object);
+    if (found) ++_listGeneration;
     return found;
+}
+
+const CellIndex& MapUtil::getFlameIndex() {
+    const int cols = static_cast<int>(_mapSize.width);
+    const int rows = static_cast<int>(_mapSize.height);
+    if (_flameIndex.size() != _flames.size() || _flameIndex.cols() != cols || _flameIndex.rows() != rows)
+        _flameIndex.rebuild(_flames, cols, rows);
+    return _flameIndex;
+}
+
+void MapUtil::__rebuildObstacleIndex() {
+    const int w = static_cast<int>(_mapSize.width);
+    const int h = static_cast<int>(_mapSize.height);
+    _obstacleIndex.assign(w > 0 && h > 0 ? static_cast<size_t>(w) * static_cast<size_t>(h) : 0, nullptr);
+    // Walked in list order, keeping the first object of each cell.
+    for (const fl::RefPtr<MapObject>& object : _obstacles) {
+        const int c = object->getCol();
+        const int r = object->getRow();
+        if (c < 0 || r < 0 || c >= w || r >= h) continue;
+        MapObject*& slot = _obstacleIndex[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)];
+        if (!slot) slot = object.get();
+    }
+    _indexGeneration = _listGeneration;
+    _indexedCount = _obstacles.size();
+    _indexedSize = _mapSize;
+}
+
+MapObject* MapUtil::getObstacleAt(const fl::Vec2& cell) {
+    const int w = static_cast<int>(_mapSize.width);
+    const bool inMap = cell.x >= 0 && cell.y >= 0 && cell.x < _mapSize.width && cell.y < _mapSize.height &&
+                       cell.x == static_cast<float>(static_cast<int>(cell.x)) &&
+                       cell.y == static_cast<float>(static_cast<int>(cell.y));
+    // Cells off the map (or between cells) are rare questions: the list answers them.
+    if (!inMap) return getMapObjectFromMapObjectVector(_obstacles, cell);
+    if (_indexGeneration != _listGeneration || _indexedCount != _obstacles.size() ||
+        _indexedSize.width != _mapSize.width || _indexedSize.height != _mapSize.height) {
+        __rebuildObstacleIndex();
+    }
+    return _obstacleIndex[static_cast<size_t>(cell.y) * static_cast<size_t>(w) + static_cast<size_t>(cell.x)];
 }
 
 bool MapUtil::listContains(const MapObjectVector& list, const MapObject* object) {

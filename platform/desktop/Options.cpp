@@ -121,13 +121,19 @@ std::string optionsHelp() {
            "  --every K            the K of --shots\n"
            "  --input FILE         scripted input, one event a line:\n"
            "                         FRAME touch-down|touch-move|touch-up ID X Y\n"
-           "                         FRAME key-down|key-up NAME\n"
+           "                         FRAME key-down|key-up NAME   (up, w, space, enter, pad-up, pad-a...)\n"
+           "                         FRAME stick X Y              (controller's left stick, -1..1, y up)\n"
            "  --stats              print one JSON line at exit: frames, mean and p99 update and render\n"
-           "                       microseconds per frame, peak node count\n"
+           "                       microseconds per frame, peak node count, and in a level \"game\":\n"
+           "                       level, result, time, score, coins, monsters, player col/row/hp\n"
            "  --render-all         headless: draw every frame, not only the saved ones\n"
            "  --log-level LEVEL    error, warn, info (default) or debug\n"
            "  --no-platform        run with no platform bridge object\n"
-           "  --help               this text\n";
+           "  --help               this text\n"
+           "in a level: arrows or W A S D walk (by key position), Space or Enter lays a bomb;\n"
+           "a game controller walks with its d-pad or left stick and lays bombs with A (south);\n"
+           "outside play its d-pad, A and B move through the menus\n"
+           "F11 toggles fullscreen; a window runs the game on a fixed 60 steps a second\n";
 }
 
 ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out, std::string* error) {

@@ -3,14 +3,21 @@
 
 #include "GameEvents.h"
 #include "LevelFixture.h"
+#include "components/BomberButton.h"
+#include "components/DirectionButton.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/View.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrame.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
+#include "game/objects/Bomb.h"
+#include "game/objects/MapObject.h"
+#include "game/objects/PlayerItem.h"
 #include "scenes/GameScene.h"
 #include "scenes/MapLayer.h"
 
@@ -180,6 +187,7 @@ TEST_F(GameSceneTest, InitialisationResetsTheCountersButKeepsTheShoes) {
     gm->setBattleTime(77);
     gm->setShoe(2);
     gm->setLvDaiSpeed(fl::Vec2(3, 1));
+    gm->setBombButtonDisabled(true);  // the last level's door switched its button off
     select("cl", 1);
     ASSERT_NE(GameScene::create(), nullptr);
     EXPECT_EQ(gm->getBombNum(), 1);
@@ -188,6 +196,7 @@ TEST_F(GameSceneTest, InitialisationResetsTheCountersButKeepsTheShoes) {
     EXPECT_EQ(gm->getBattleTime(), 0);
     EXPECT_EQ(gm->getShoe(), 2);
     EXPECT_EQ(gm->getLvDaiSpeed(), fl::Vec2(0, 0));
+    EXPECT_FALSE(gm->getBombButtonDisabled());
     // 960 x 640: both scales are 1.
     EXPECT_FLOAT_EQ(gm->getScaleFactor(), 1);
 }
@@ -255,6 +264,45 @@ TEST_F(GameSceneTest, StartBuildsTheMapLayerAndStartsTheLevel) {
     EXPECT_EQ(gm->getPlayerItems()[3].name, "power");
     EXPECT_EQ(_audio->currentMusic(), "music/bg/music_game_md.mp3");
     EXPECT_FALSE(gm->getIsGameOver());
+}
+
+TEST_F(GameSceneTest, ControlsComeAfterTheMapIsBuiltAndBeforeTheMapLayerIsAdded) {
+    std::vector<uint8_t> pixels(64 * 64 * 4, 0);
+    fl::Texture* texture = fl::Texture::create(64, 64, pixels.data(), true);
+    for (const char* frame : {"bomb_up.png", "bomb_down.png"})
+        fl::SpriteFrameCache::getInstance()->addSpriteFrame(
+            fl::SpriteFrame::create(texture, fl::Rect(0, 0, 60, 60)), frame);
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    GameScene* scene = runningGameScene();
+    int button = -1, pad = -1, map = -1;
+    const std::vector<fl::Node*>& children = scene->getChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (dynamic_cast<BomberButton*>(children[i])) button = static_cast<int>(i);
+        if (dynamic_cast<DirectionButton*>(children[i])) pad = static_cast<int>(i);
+        if (dynamic_cast<MapLayer*>(children[i])) map = static_cast<int>(i);
+    }
+    ASSERT_GE(button, 0);
+    ASSERT_GE(pad, 0);
+    // Children are kept in z-order: the map layer (z -1) sorts first, the controls keep their order.
+    EXPECT_EQ(map, 0);
+    EXPECT_LT(button, pad);
+    EXPECT_EQ(children[static_cast<size_t>(pad)]->getPosition(), fl::Vec2(0, 0));
+    EXPECT_EQ(children[static_cast<size_t>(button)]->getPosition(), fl::Vec2(960, 0));
+    EXPECT_FLOAT_EQ(children[static_cast<size_t>(pad)]->getScale(), 1);
+}
+
+TEST_F(GameSceneTest, LevelWithoutTheBombPictureStillPlaysWithItsPad) {
+    fl::SpriteFrameCache::getInstance()->removeSpriteFrameByName("bomb_up.png");
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    EXPECT_TRUE(logged("the bomb button cannot be made"));
+    bool hasPad = false;
+    for (fl::Node* child : runningGameScene()->getChildren())
+        hasPad |= dynamic_cast<DirectionButton*>(child) != nullptr;
+    EXPECT_TRUE(hasPad);
 }
 
 TEST_F(GameSceneTest, BossLevelPlaysTheBossTune) {
@@ -342,6 +390,82 @@ TEST_F(GameSceneTest, ALeavingLevelAnswersNoEventsFromItsMapAndTheGameStateForge
         EXPECT_EQ(gm->getMapLayer(), nullptr);
         EXPECT_EQ(gm->getMapTileLayer(), nullptr);
     }
+}
+
+TEST_F(GameSceneTest, ALevelCutsTheItemSheetsAndDropsTheRolledItemWhereATileWasDestroyed) {
+    std::vector<uint8_t> pixels(80 * 40 * 4, 0);
+    fl::Texture* texture = fl::Texture::create(80, 40, pixels.data(), true);
+    for (const char* sheet : {"coin0.png", "coin1.png", "speed.png", "power.png", "bomb.png"})
+        fl::SpriteFrameCache::getInstance()->addSpriteFrame(
+            fl::SpriteFrame::create(texture, fl::Rect(0, 0, 80, 40)), sheet);
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    for (const char* name : {"coin_small_0", "coin_big_1", "speed_1", "power_0", "bomb_1"})
+        EXPECT_NE(fl::AnimationCache::getInstance()->getAnimation(name), nullptr) << name;
+
+    fl::Node* objects = GameManager::getInstance()->getMapTileLayer();
+    MapObject* block = nullptr;
+    for (fl::Node* child : objects->getChildren()) {
+        auto* object = dynamic_cast<MapObject*>(child);
+        if (object && object->getCol() == 3 && object->getRow() == 3) block = object;
+    }
+    ASSERT_NE(block, nullptr);
+    // A seed whose first roll drops the speed shoe (index 2).
+    long seed = 1;
+    for (;; ++seed) {
+        srand48(seed);
+        if (PlayerItem::rollDrop() == 2) break;
+    }
+    srand48(seed);
+    fl::NotificationCenter::getInstance()->postNotification(GameEvents::kCreatePlayerItem, block);
+    PlayerItem* item = nullptr;
+    for (fl::Node* child : objects->getChildren())
+        if (auto* it = dynamic_cast<PlayerItem*>(child)) item = it;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getItemType().name, "speed");
+    EXPECT_EQ(item->getIdx(), 2);
+    EXPECT_EQ(item->getLocalZOrder(), 30);
+    EXPECT_EQ(item->getPosition(), block->convertCoordinate2Point(fl::Vec2(3, 3)));
+    // A payload that is not a map object drops nothing.
+    const size_t before = objects->getChildrenCount();
+    srand48(seed);
+    fl::NotificationCenter::getInstance()->postNotification(GameEvents::kCreatePlayerItem,
+                                                            fl::Node::create());
+    EXPECT_EQ(objects->getChildrenCount(), before);
+}
+
+TEST_F(GameSceneTest, ARetriedLevelStartsWithNoBombsOrFlamesOfTheOldOne) {
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    GameManager* gm = GameManager::getInstance();
+    MapUtil* map = MapUtil::getInstance();
+    auto layBomb = [gm](int col, int row) {
+        Bomb* bomb = Bomb::create(Bomb::BombType::Timer);
+        bomb->setCol(col);
+        bomb->setRow(row);
+        bomb->setAnchorPoint(fl::Vec2(0.5f, 0));
+        bomb->setPosition(
+            bomb->convertCoordinate2Point(fl::Vec2(static_cast<float>(col), static_cast<float>(row))));
+        gm->getMapTileLayer()->addChild(bomb);
+        return bomb;
+    };
+    gm->setBombNum(2);
+    fl::RefPtr<Bomb> waiting(layBomb(6, 6));
+    layBomb(2, 6)->bomb();
+    ASSERT_FALSE(map->getFlames().empty());
+    ASSERT_EQ(map->getBombs().size(), 1u);
+
+    fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGameRetry);
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    EXPECT_TRUE(map->getBombs().empty());
+    EXPECT_TRUE(map->getFlames().empty());
+    EXPECT_EQ(gm->getBombNum(), 1);
+    // The old level's bomb, still held, is off every map: detonating it does nothing.
+    waiting->bomb();
+    EXPECT_FALSE(waiting->getExploded());
+    EXPECT_TRUE(map->getFlames().empty());
 }
 
 TEST_F(GameSceneTest, LeavingTheSceneEmptiesTheMapBuilder) {

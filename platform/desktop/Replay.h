@@ -1,0 +1,60 @@
+#pragma once
+// A recorded run: what it takes to play a level again frame for frame. The
+// seed, the level and role, the stored values the run started from, and every
+// input event with its frame. The events use the scripted-input line format,
+// so a replay's body is also a valid --input script.
+//
+//   fuselark-replay 1
+//   seed 42
+//   level cl:1
+//   role vampire
+//   int key_coin_num 300
+//   bool key_sound_enabled 1
+//   string some_key some text
+//   events
+//   12 key-down right
+//   40 key-up right
+//   end 600
+//
+// Reading is strict: a replay that is not exactly in this form is refused
+// with the first fault and its line, since playing a damaged one would show
+// a run that never happened.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fl {
+
+struct ReplayValue {
+    enum class Type { Bool, Int, String };
+    Type type = Type::Int;
+    std::string key;
+    std::string text;  // the value as written: "0"/"1", a decimal integer, or any text
+};
+
+struct Replay {
+    static constexpr int kFormatVersion = 1;
+
+    uint32_t seed = 0;
+    std::string level;  // "cl:1"
+    std::string role;
+    std::vector<ReplayValue> values;
+    /// Event lines in the scripted-input format, in frame order.
+    std::vector<std::string> events;
+    /// Frames the recorded run lasted.
+    uint64_t frames = 0;
+
+    std::string toText() const;
+    /// The events as a scripted-input text.
+    std::string eventsText() const;
+
+    /// False with `error` naming the fault ("line 3: ...") when `text` is not a replay.
+    [[nodiscard]] static bool parse(const std::string& text, Replay* out, std::string* error);
+    /// Reads and parses a file; a missing, unreadable or oversized file is an error too.
+    [[nodiscard]] static bool load(const std::string& path, Replay* out, std::string* error);
+    /// Writes the replay atomically (temporary file, then rename).
+    [[nodiscard]] bool save(const std::string& path, std::string* error) const;
+};
+
+}  // namespace fl

@@ -1,0 +1,178 @@
+#include "tools/autoplay/GridPlanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using autoplay::BombInfo;
+using autoplay::Cell;
+using autoplay::CellRef;
+using autoplay::GridPlanner;
+using autoplay::Snapshot;
+using autoplay::Step;
+
+namespace {
+
+// A map drawn as text: '#' solid, 'x' block, 'b' a normal bomb with a full
+// fuse, 'B' a bomb 40 frames from going off, 'P' the player, 'M' a monster, 'i' an item,
+// 'D' an open door, '^' a hazard, '.' free.
+Snapshot drawn(const std::vector<std::string>& lines, int power = 1, int bombsLeft = 1) {
+    Snapshot s;
+    s.rows = static_cast<int>(lines.size());
+    s.cols = static_cast<int>(lines[0].size());
+    s.power = power;
+    s.bombsLeft = bombsLeft;
+    s.framesPerCell = 16;
+    for (int r = 0; r < s.rows; ++r) {
+        for (int c = 0; c < s.cols; ++c) {
+            const char ch = lines[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            Cell k = Cell::Free;
+            switch (ch) {
+                case '#':
+                    k = Cell::Solid;
+                    break;
+                case 'x':
+                    k = Cell::Block;
+                    break;
+                case 'b':
+                case 'B':
+                    k = Cell::Bomb;
+                    s.bombs.push_back({c, r, power, ch == 'B' ? 40 : autoplay::kFuseFrames});
+                    break;
+                case 'P':
+                    s.player = {c, r};
+                    break;
+                case 'M':
+                    s.monsters.push_back({c, r});
+                    break;
+                case 'i':
+                    s.items.push_back({c, r});
+                    break;
+                case 'D':
+                    s.doorOpen = true;
+                    s.door = {c, r};
+                    break;
+                case '^':
+                    s.hazards.push_back({c, r});
+                    break;
+                default:
+                    break;
+            }
+            s.cells.push_back(k);
+        }
+    }
+    return s;
+}
+
+bool burnsAt(const GridPlanner& g, const Snapshot& s, int col, int row) {
+    return !g.dangerWindows(s)[static_cast<size_t>(row * s.cols + col)].empty();
+}
+
+}  // namespace
+
+TEST(GridPlannerTest, CrossStopsAtSolidCellsBlocksAndTheRing) {
+    const GridPlanner g;
+    const Snapshot s = drawn({
+        "#######",
+        "#..x..#",
+        "#.....#",
+        "#.#b..#",
+        "#.....#",
+        "#######",
+    });
+    const std::vector<CellRef> cross = g.crossOf(s, {3, 3}, 3);
+    auto has = [&](int c, int r) {
+        for (const CellRef& x : cross) {
+            if (x.col == c && x.row == r) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(has(3, 3));
+    EXPECT_TRUE(has(3, 2));
+    EXPECT_TRUE(has(3, 1)) << "the block burns and stops the arm";
+    EXPECT_FALSE(has(2, 3)) << "a solid cell stops the left arm at once";
+    EXPECT_TRUE(has(5, 3));
+    EXPECT_FALSE(has(6, 3)) << "the ring never burns";
+    EXPECT_TRUE(has(3, 4));
+    EXPECT_FALSE(has(3, 5));
+}
+
+TEST(GridPlannerTest, ChainReactionBringsTheSecondBombForward) {
+    const GridPlanner g;
+    Snapshot s = drawn(
+        {
+            "#######",
+            "#.....#",
+            "#.B.b.#",
+            "#.....#",
+            "#######",
+        },
+        2);
+    const auto danger = g.dangerWindows(s);
+    // The far bomb's right arm (col 5) burns when the near one goes off.
+    const auto& far = danger[static_cast<size_t>(2 * s.cols + 5)];
+    ASSERT_FALSE(far.empty());
+    EXPECT_EQ(40, far.front().first);
+    EXPECT_FALSE(burnsAt(g, s, 5, 1)) << "no arm reaches the row above the far bomb's right";
+}
+
+TEST(GridPlannerTest, DecisionTable) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> map;
+        Step step;
+        bool layBomb;
+        const char* goal;
+    };
+    const std::vector<Case> cases = {
+        {"escapes a bomb about to go off, around the corner",
+         {"#######", "#.....#", "#.#B#.#", "#.#P#.#", "#.#.#.#", "#######"},
+         Step::Down,
+         false,
+         "escape"},
+        {"walks into the open door", {"#######", "#P..D.#", "#######"}, Step::Right, false, "door"},
+        {"lays a bomb by a block when a way out exists",
+         {"#######", "#.....#", "#.xP..#", "#.....#", "#######"},
+         Step::Up,
+         true,
+         "bomb"},
+        {"refuses a bomb in a dead end", {"#####", "#xP##", "#####"}, Step::None, false, "wait"},
+        {"goes for an item", {"#######", "#P..i.#", "#######"}, Step::Right, false, "item"},
+        {"never steps onto a hazard to reach an item",
+         {"#######", "#P^.i.#", "#######"},
+         Step::None,
+         false,
+         "wait"},
+        {"approaches a block to bomb it",
+         {"########", "#P....x#", "########"},
+         Step::Right,
+         false,
+         "approach"},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        const autoplay::Decision d = g.plan(drawn(c.map));
+        EXPECT_EQ(static_cast<int>(c.step), static_cast<int>(d.step)) << c.name;
+        EXPECT_EQ(c.layBomb, d.layBomb) << c.name;
+        EXPECT_EQ(std::string(c.goal), d.goal) << c.name;
+    }
+}
+
+TEST(GridPlannerTest, EscapeWaitsOutsideTheCrossNotInsideIt) {
+    // Standing on a fresh bomb in a corridor: the only way out is two cells to
+    // the right and round the corner, since power 2 covers the straight run.
+    const GridPlanner g;
+    Snapshot s = drawn(
+        {
+            "#######",
+            "#b....#",
+            "#####.#",
+            "#######",
+        },
+        2);
+    s.player = {1, 1};
+    const autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("escape", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The automated player's planning on the level's grid, free of the game and
+// the engine: it sees a snapshot of the grid (what blocks, what burns, what
+// will burn and when, where monsters and items are) and answers with one
+// step: a direction to walk and whether to lay a bomb here.
+//
+// Time is in frames (1/60 s). A cell is dangerous while a flame burns on it
+// and during the window in which a bomb's cross is known to reach it (the
+// bomb's fuse, set off earlier by another bomb's cross when one reaches it).
+// Paths are searched in time: a step into a cell is allowed only when the
+// player is out of that cell again before the danger comes, or arrives after
+// it has gone.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace autoplay {
+
+enum class Cell : uint8_t {
+    Free,
+    Solid,  // never destroyed: border, stone, building, launcher
+    Block,  // destroyed by a flame (and then free)
+    Bomb,   // blocks walkers; the player may stand on its own fresh bomb
+};
+
+enum class Step : int { None = 0, Up = 1, Down = -1, Left = 2, Right = -2 };
+
+struct BombInfo {
+    int col = 0;
+    int row = 0;
+    int power = 1;
+    /// Frames until the fuse ends; negative for a timer bomb that waits.
+    int framesLeft = -1;
+};
+
+struct CellRef {
+    int col = 0;
+    int row = 0;
+};
+
+struct Snapshot {
+    int cols = 0;
+    int rows = 0;
+    std::vector<Cell> cells;  // row-major, cols x rows
+    std::vector<BombInfo> bombs;
+    std::vector<CellRef> flames;    // burning now
+    std::vector<CellRef> monsters;  // cells a monster occupies (its cell and the one it enters)
+    std::vector<CellRef> hazards;   // traps and effects that hurt: never entered
+    std::vector<CellRef> items;
+    bool doorOpen = false;
+    CellRef door{-1, -1};
+    CellRef player;
+    int bombsLeft = 0;
+    int power = 1;
+    /// Frames the player needs to cross one cell (80 points at its speed).
+    int framesPerCell = 16;
+
+    Cell at(int col, int row) const;
+    bool inside(int col, int row) const { return col >= 0 && row >= 0 && col < cols && row < rows; }
+};
+
+struct Decision {
+    Step step = Step::None;
+    bool layBomb = false;
+    /// What the plan is after: "escape", "door", "item", "bomb", "approach", "wait".
+    std::string goal;
+};
+
+/// Fuse of a freshly laid normal bomb and the burn of a flame, in frames.
+constexpr int kFuseFrames = 192;
+constexpr int kFlameFrames = 54;
+
+class GridPlanner {
+public:
+    /// Plans one step from the snapshot.
+    Decision plan(const Snapshot& s) const;
+
+    /// When each cell will burn, as [from, to] frame windows from now, with
+    /// chain reactions: a bomb reached by another's cross goes off with it.
+    /// Exposed for tests.
+    std::vector<std::vector<std::pair<int, int>>> dangerWindows(const Snapshot& s) const;
+
+    /// The cells a bomb at `c` of `power` would burn (its own cell first).
+    std::vector<CellRef> crossOf(const Snapshot& s, CellRef c, int power) const;
+
+private:
+    struct Path {
+        bool found = false;
+        Step first = Step::None;
+        int frames = 0;
+        CellRef end;
+    };
+    /// Shortest safe path in time from the player to any cell accepted by `goal`.
+    template <class Goal>
+    Path _search(const Snapshot& s, const std::vector<std::vector<std::pair<int, int>>>& danger, Goal goal,
+                 bool mustStaySafe) const;
+};
+
+}  // namespace autoplay
