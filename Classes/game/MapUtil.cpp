@@ -287,14 +287,12 @@ bool MapUtil::parseMonsterInfos(const std::string& json, const std::string& sour
                         bad);
             continue;
         }
-        // A monster that cannot move, be hit or be seen breaks the level it is in.
+        // Kept (the monster stands still or is not animated, and can still be
+        // killed), but a kind that cannot move, be hurt or be seen is named.
         for (const char* key : {"hp", "speed", "width", "height"}) {
-            if (m[key].GetInt() <= 0) bad = key;
-        }
-        if (bad) {
-            fl::logWarn("%s: monsters[%u] skipped: \"%s\" %d is not above 0", source.c_str(), i, bad,
-                        m[bad].GetInt());
-            continue;
+            if (m[key].GetInt() <= 0)
+                fl::logWarn("%s: monsters[%u] (id %d): \"%s\" %d is not above 0", source.c_str(), i,
+                            m["id"].GetInt(), key, m[key].GetInt());
         }
         const int id = m["id"].GetInt();
         auto first = firstRowOfId.emplace(id, i);

@@ -32,22 +32,23 @@ std::string nested(const std::string& open, const std::string& close, int depth)
     return s;
 }
 
-TEST_F(DataRangeChecksTest, MonsterRowsThatCannotPlayAreSkippedAndDuplicateIdsNamed) {
-    const std::string table = "{\"monsters\":[" + monsterRow(1, 3, 2, 80, 80) + "," +
-                              monsterRow(2, 0, 2, 80, 80) + "," + monsterRow(3, 3, -1, 80, 80) + "," +
-                              monsterRow(4, 3, 2, 0, 80) + "," + monsterRow(5, 3, 2, 80, -5) + "," +
-                              monsterRow(1, 9, 9, 80, 80) + "]}";
+TEST_F(DataRangeChecksTest, MonsterRowsThatCannotPlayAndDuplicateIdsAreNamed) {
+    const std::string table = "{\"monsters\":[" + monsterRow(1, 3, 2, 80, 80) + "," + monsterRow(2, 0, 2, 80, 80) +
+                              "," + monsterRow(3, 3, -1, 80, 80) + "," + monsterRow(4, 3, 2, 0, 80) + "," +
+                              monsterRow(5, 3, 2, 80, -5) + "," + monsterRow(1, 9, 9, 80, 80) + "]}";
     MonsterPropertyVector rows;
     ASSERT_TRUE(MapUtil::parseMonsterInfos(table, "m.bin", &rows));
     std::vector<int> ids;
     for (const auto& r : rows) ids.push_back(r->getID());
-    EXPECT_EQ(ids, (std::vector<int>{1, 1})) << "rows 2 to 5 cannot move, be hit or be seen";
-    EXPECT_EQ(rows[0]->getHP(), 3) << "the first of a duplicate id stays first";
-    EXPECT_TRUE(logged("monsters[1] skipped: \"hp\" 0 is not above 0"));
-    EXPECT_TRUE(logged("monsters[2] skipped: \"speed\" -1"));
-    EXPECT_TRUE(logged("monsters[3] skipped: \"width\" 0"));
-    EXPECT_TRUE(logged("monsters[4] skipped: \"height\" -5"));
-    EXPECT_TRUE(logged("monsters[5] has the id 1 of monsters[0]"));
+    // Kept in order: a monster of such a row stands still or is not drawn, and can still be killed.
+    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 5, 1}));
+    EXPECT_EQ(rows[0]->getHP(), 3);
+    EXPECT_TRUE(logged("monsters[1] (id 2): \"hp\" 0 is not above 0"));
+    EXPECT_TRUE(logged("monsters[2] (id 3): \"speed\" -1 is not above 0"));
+    EXPECT_TRUE(logged("monsters[3] (id 4): \"width\" 0"));
+    EXPECT_TRUE(logged("monsters[4] (id 5): \"height\" -5"));
+    EXPECT_TRUE(logged("monsters[5] has the id 1 of monsters[0]; the first one is used"));
+    EXPECT_EQ(_log.size(), 5u);
 }
 
 TEST_F(DataRangeChecksTest, DeeplyNestedTablesAreRefusedWithALogLineNotTheStack) {
