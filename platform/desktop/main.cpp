@@ -104,7 +104,12 @@ int main(int argc, char** argv) {
     if (options.frames == 0) {
         // Launching only (a smoke test of the start-up).
         status = app.didFinishLaunching() ? 0 : 1;
-        if (options.stats) std::printf("%s\n", fl::FrameStats().toJson().c_str());
+        if (options.stats) {
+            // No frame ran: the line still comes, in the same shape.
+            std::printf("%s\n",
+                        fl::withJsonMember(fl::withGameResult(fl::FrameStats().toJson()), fl::gameStatsMember())
+                            .c_str());
+        }
     } else if (options.headless) {
         fl::HeadlessRunOptions run;
         run.frames = frames;
