@@ -17,10 +17,11 @@ void forward(void*, int category, SDL_LogPriority priority, const char* message)
 // ALSA, which SDL's audio opens under the mixer, prints its own errors to
 // stderr unless given a handler. SDL loads it at run time, so it is reached
 // the same way; without ALSA there is nothing to route.
-using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
 
-__attribute__((format(printf, 5, 6))) void alsaError(const char* file, int line, const char* function, int err,
-                                                     const char* fmt, ...) {
+__attribute__((format(printf, 5, 6))) void alsaError(const char* file, int line, const char* function,
+                                                     int err, const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
     std::string text = formatStringV(fmt, args);

@@ -106,9 +106,9 @@ int main(int argc, char** argv) {
         status = app.didFinishLaunching() ? 0 : 1;
         if (options.stats) {
             // No frame ran: the line still comes, in the same shape.
-            std::printf("%s\n",
-                        fl::withJsonMember(fl::withGameResult(fl::FrameStats().toJson()), fl::gameStatsMember())
-                            .c_str());
+            std::printf("%s\n", fl::withJsonMember(fl::withGameResult(fl::FrameStats().toJson()),
+                                                   fl::gameStatsMember())
+                                    .c_str());
         }
     } else if (options.headless) {
         fl::HeadlessRunOptions run;

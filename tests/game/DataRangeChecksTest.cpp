@@ -33,9 +33,10 @@ std::string nested(const std::string& open, const std::string& close, int depth)
 }
 
 TEST_F(DataRangeChecksTest, MonsterRowsThatCannotPlayAndDuplicateIdsAreNamed) {
-    const std::string table = "{\"monsters\":[" + monsterRow(1, 3, 2, 80, 80) + "," + monsterRow(2, 0, 2, 80, 80) +
-                              "," + monsterRow(3, 3, -1, 80, 80) + "," + monsterRow(4, 3, 2, 0, 80) + "," +
-                              monsterRow(5, 3, 2, 80, -5) + "," + monsterRow(1, 9, 9, 80, 80) + "]}";
+    const std::string table = "{\"monsters\":[" + monsterRow(1, 3, 2, 80, 80) + "," +
+                              monsterRow(2, 0, 2, 80, 80) + "," + monsterRow(3, 3, -1, 80, 80) + "," +
+                              monsterRow(4, 3, 2, 0, 80) + "," + monsterRow(5, 3, 2, 80, -5) + "," +
+                              monsterRow(1, 9, 9, 80, 80) + "]}";
     MonsterPropertyVector rows;
     ASSERT_TRUE(MapUtil::parseMonsterInfos(table, "m.bin", &rows));
     std::vector<int> ids;
