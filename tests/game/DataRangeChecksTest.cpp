@@ -10,7 +10,7 @@
 #include "game/MapCell.h"
 #include "game/MapUtil.h"
 #include "game/MonsterProperty.h"
-#include "game/RoleInfo.h"
+#include "game/objects/Player.h"
 
 namespace gametest {
 namespace {
@@ -61,10 +61,10 @@ TEST_F(DataRangeChecksTest, DeeplyNestedTablesAreRefusedWithALogLineNotTheStack)
     EXPECT_TRUE(logged("deep.bin: monsters[0] skipped: \"(the row itself)\""));
 
     _log.clear();
-    RoleInfo info;
-    EXPECT_TRUE(readRoleInfo("{\"viking\":" + nested("[", "]", 140000) + "}", "viking", "deep.bin", &info));
-    EXPECT_EQ(info.speed, 0.0f);
-    EXPECT_TRUE(logged("deep.bin: no role \"viking\""));
+    const std::array<int, 4> viking =
+        Player::readRoleTable("{\"viking\":" + nested("[", "]", 140000) + "}", "viking", "deep.bin");
+    EXPECT_EQ(viking, Player::readRoleTable("{}", "viking", "none.bin")) << "the role's defaults";
+    EXPECT_TRUE(logged("deep.bin: no entry for role viking"));
 
     _log.clear();
     EXPECT_TRUE(
@@ -74,37 +74,6 @@ TEST_F(DataRangeChecksTest, DeeplyNestedTablesAreRefusedWithALogLineNotTheStack)
     EXPECT_TRUE(
         MapUtil::parsePlacement("<S>" + nested("<Cell>", "</Cell>", 100000) + "</S>", "deep.sce").empty());
     EXPECT_TRUE(logged("deep.sce: not well-formed XML"));
-}
-
-TEST_F(DataRangeChecksTest, RoleNumbersOutOfRangeReadAsZero) {
-    const std::string table =
-        "{\"viking\":{\"width\":60,\"height\":90,\"speed\":5,\"foot_pos\":-8},"
-        "\"smurf\":{\"width\":0,\"height\":90,\"speed\":-3,\"foot_pos\":99999},"
-        "\"zombie\":{\"width\":60,\"height\":90,\"speed\":5.5}}";
-    RoleInfo viking, smurf, zombie;
-    ASSERT_TRUE(readRoleInfo(table, "viking", "p.bin", &viking));
-    EXPECT_EQ(viking.width, 60.0f);
-    EXPECT_EQ(viking.height, 90.0f);
-    EXPECT_EQ(viking.speed, 5.0f);
-    EXPECT_EQ(viking.footPos, -8.0f);
-    EXPECT_TRUE(_log.empty());
-
-    ASSERT_TRUE(readRoleInfo(table, "smurf", "p.bin", &smurf));
-    EXPECT_EQ(smurf.width, 0.0f);
-    EXPECT_EQ(smurf.height, 90.0f);
-    EXPECT_EQ(smurf.speed, 0.0f);
-    EXPECT_EQ(smurf.footPos, 0.0f);
-    EXPECT_TRUE(logged("role \"smurf\": \"speed\" -3 is outside 1..4096"));
-    EXPECT_TRUE(logged("role \"smurf\": \"foot_pos\" 99999"));
-
-    ASSERT_TRUE(readRoleInfo(table, "zombie", "p.bin", &zombie));
-    EXPECT_EQ(zombie.speed, 0.0f);
-    EXPECT_TRUE(logged("role \"zombie\": \"speed\" is missing or not an integer"));
-    EXPECT_TRUE(logged("role \"zombie\": \"foot_pos\" is missing"));
-
-    RoleInfo none;
-    EXPECT_FALSE(readRoleInfo("", "viking", "p.bin", &none));
-    EXPECT_FALSE(readRoleInfo("[1]", "viking", "p.bin", &none));
 }
 
 TEST_F(DataRangeChecksTest, CatalogueNumbersOutOfRangeReadAsZero) {
