@@ -8,7 +8,9 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "Util.h"
 #include "engine/core/Log.h"
@@ -56,17 +58,48 @@ float floatAttribute(const tinyxml2::XMLElement* e, const char* name, const std:
     return value;
 }
 
+// Anchors, sizes and offsets are in picture units: nothing the atlases hold
+// comes near this, and a picture placed further away than this is lost anyway.
+constexpr float kMaxPictureUnits = 4096.0f;
+// An animation strip longer than this would cut more frames than any atlas holds.
+constexpr int kMaxFrames = 1024;
+constexpr float kMaxFrameTime = 60.0f;
+
+// A number outside [lo, hi] (or not a number at all) reads as 0, with a warning.
+float checkedFloat(float value, float lo, float hi, const std::string& source, const char* what, size_t index,
+                   const char* name) {
+    if (std::isfinite(value) && value >= lo && value <= hi) return value;
+    fl::logWarn("%s: %s %zu: \"%s\" %g is outside %g..%g; read as 0", source.c_str(), what, index, name,
+                static_cast<double>(value), static_cast<double>(lo), static_cast<double>(hi));
+    return 0;
+}
+
+int checkedInt(int value, int lo, int hi, const std::string& source, const char* what, size_t index,
+               const char* name) {
+    if (value >= lo && value <= hi) return value;
+    fl::logWarn("%s: %s %zu: \"%s\" %d is outside %d..%d; read as 0", source.c_str(), what, index, name,
+                value, lo, hi);
+    return 0;
+}
+
 CellAnimationList readAnimations(const tinyxml2::XMLElement* list, const std::string& source, size_t entry) {
     CellAnimationList animations;
+    const char* what = "animation of entry";
+    const int side = static_cast<int>(kMaxPictureUnits);
     for (const auto* a = list->FirstChildElement("Animation"); a; a = a->NextSiblingElement()) {
-        CellAnimation* animation =
-            CellAnimation::create(textAttribute(a, "ID", true, source, "animation of entry", entry),
-                                  intAttribute(a, "Width", source, "animation of entry", entry),
-                                  intAttribute(a, "Height", source, "animation of entry", entry),
-                                  intAttribute(a, "FrameNum", source, "animation of entry", entry),
-                                  floatAttribute(a, "FrameTime", source, "animation of entry", entry),
-                                  floatAttribute(a, "OffsetX", source, "animation of entry", entry),
-                                  floatAttribute(a, "OffsetY", source, "animation of entry", entry));
+        CellAnimation* animation = CellAnimation::create(
+            textAttribute(a, "ID", true, source, what, entry),
+            checkedInt(intAttribute(a, "Width", source, what, entry), 0, side, source, what, entry, "Width"),
+            checkedInt(intAttribute(a, "Height", source, what, entry), 0, side, source, what, entry,
+                       "Height"),
+            checkedInt(intAttribute(a, "FrameNum", source, what, entry), 0, kMaxFrames, source, what, entry,
+                       "FrameNum"),
+            checkedFloat(floatAttribute(a, "FrameTime", source, what, entry), 0, kMaxFrameTime, source, what,
+                         entry, "FrameTime"),
+            checkedFloat(floatAttribute(a, "OffsetX", source, what, entry), -kMaxPictureUnits,
+                         kMaxPictureUnits, source, what, entry, "OffsetX"),
+            checkedFloat(floatAttribute(a, "OffsetY", source, what, entry), -kMaxPictureUnits,
+                         kMaxPictureUnits, source, what, entry, "OffsetY"));
         animations.emplace_back(animation);
     }
     return animations;
@@ -162,12 +195,18 @@ MapCellVector MapUtil::parseMapCells(const std::string& xml, const std::string& 
     size_t index = 0;
     for (const auto* e = root->FirstChildElement("MapCellSprite"); e; e = e->NextSiblingElement()) {
         ++index;
-        MapCell* cell = MapCell::create(textAttribute(e, "Name", true, source, "entry", index),
-                                        textAttribute(e, "FileName", true, source, "entry", index),
-                                        textAttribute(e, "GroupID", true, source, "entry", index),
-                                        intAttribute(e, "Type", source, "entry", index),
-                                        floatAttribute(e, "AnchorX", source, "entry", index),
-                                        floatAttribute(e, "AnchorY", source, "entry", index));
+        const int type = intAttribute(e, "Type", source, "entry", index);
+        if (type < 0)
+            fl::logWarn("%s: entry %zu: \"Type\" %d is not a cell type; built as scenery", source.c_str(),
+                        index, type);
+        MapCell* cell = MapCell::create(
+            textAttribute(e, "Name", true, source, "entry", index),
+            textAttribute(e, "FileName", true, source, "entry", index),
+            textAttribute(e, "GroupID", true, source, "entry", index), type,
+            checkedFloat(floatAttribute(e, "AnchorX", source, "entry", index), -kMaxPictureUnits,
+                         kMaxPictureUnits, source, "entry", index, "AnchorX"),
+            checkedFloat(floatAttribute(e, "AnchorY", source, "entry", index), -kMaxPictureUnits,
+                         kMaxPictureUnits, source, "entry", index, "AnchorY"));
         const auto* animations = e->FirstChildElement("Animations");
         const auto* args = e->FirstChildElement("Args");
         if (!animations)
@@ -203,7 +242,8 @@ void MapUtil::getMonsterInfos() {
 bool MapUtil::parseMonsterInfos(const std::string& json, const std::string& source,
                                 MonsterPropertyVector* out) {
     rapidjson::Document doc;
-    doc.Parse(json.data(), json.size());
+    // Iterative: a file of deeply nested arrays costs heap, not the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
     if (doc.HasParseError()) {
         fl::logError("%s: not valid JSON: %s at byte %zu", source.c_str(),
                      rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
@@ -226,6 +266,7 @@ bool MapUtil::parseMonsterInfos(const std::string& json, const std::string& sour
         {"reward", &MonsterProperty::setReward},
     };
     const rapidjson::Value& list = doc["monsters"];
+    std::map<int, rapidjson::SizeType> firstRowOfId;
     for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
         const rapidjson::Value& m = list[i];
         // A row with a member missing or of the wrong kind is skipped whole:
@@ -245,6 +286,19 @@ bool MapUtil::parseMonsterInfos(const std::string& json, const std::string& sour
             fl::logWarn("%s: monsters[%u] skipped: \"%s\" is missing or of the wrong type", source.c_str(), i,
                         bad);
             continue;
+        }
+        // Kept (the monster stands still or is not animated, and can still be
+        // killed), but a kind that cannot move, be hurt or be seen is named.
+        for (const char* key : {"hp", "speed", "width", "height"}) {
+            if (m[key].GetInt() <= 0)
+                fl::logWarn("%s: monsters[%u] (id %d): \"%s\" %d is not above 0", source.c_str(), i,
+                            m["id"].GetInt(), key, m[key].GetInt());
+        }
+        const int id = m["id"].GetInt();
+        auto first = firstRowOfId.emplace(id, i);
+        if (!first.second) {
+            fl::logWarn("%s: monsters[%u] has the id %d of monsters[%u]; the first one is used",
+                        source.c_str(), i, id, first.first->second);
         }
         MonsterProperty* p = MonsterProperty::create();
         for (const IntField& f : kInts) (p->*f.set)(m[f.key].GetInt());
@@ -269,7 +323,41 @@ void MapUtil::readMapTxt() {
     std::string text = fl::FileUtils::getInstance()->getStringFromFile(kMapTxtFile, kMaxDataFileBytes);
     if (text.empty()) fl::logWarn("%s: no level list; no level has a clear score", kMapTxtFile);
     std::vector<MapTxtRow> rows = parseMapTxt(text);
+    if (!text.empty()) checkMapTxt(rows, kMapTxtFile);
     for (auto& row : rows) _mapTxt.push_back(std::move(row));
+}
+
+size_t MapUtil::checkMapTxt(const std::vector<MapTxtRow>& rows, const std::string& source) {
+    size_t problems = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const MapTxtRow& row = rows[i];
+        if (row.empty()) continue;
+        // Field 4 is the clear score and field 5 the star thresholds: a row cut short has neither.
+        if (row.size() < 6) {
+            fl::logWarn("%s: line %zu (%s) has %zu fields, fewer than the 6 a level needs", source.c_str(),
+                        i + 1, row[0].c_str(), row.size());
+            ++problems;
+        }
+    }
+    // Every level of the game has its row; a list cut off loses the levels after the cut.
+    std::string missing;
+    size_t missingCount = 0;
+    for (const auto& scene : {std::make_pair(1100, 12), std::make_pair(1200, 12), std::make_pair(1300, 12),
+                              std::make_pair(2100, 8), std::make_pair(2200, 8), std::make_pair(2300, 8)}) {
+        for (int level = 1; level <= scene.second; ++level) {
+            const std::string name = std::to_string(scene.first + level);
+            bool found = std::any_of(rows.begin(), rows.end(),
+                                     [&](const MapTxtRow& r) { return !r.empty() && r[0] == name; });
+            if (found) continue;
+            if (missingCount++ < 8) missing += (missing.empty() ? "" : " ") + name;
+        }
+    }
+    if (missingCount > 0) {
+        fl::logWarn("%s: %zu levels have no row (%s%s); they show no clear score", source.c_str(),
+                    missingCount, missing.c_str(), missingCount > 8 ? " ..." : "");
+        problems += missingCount;
+    }
+    return problems;
 }
 
 std::vector<MapTxtRow> MapUtil::parseMapTxt(const std::string& text) {

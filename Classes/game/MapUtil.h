@@ -41,6 +41,10 @@ class MapUtil {
 public:
     /// One cell of the grid, in points.
     static constexpr float kTileSize = 80.0f;
+    /// Largest column or row a placement file may name; beyond it a number is refused, not wrapped.
+    static constexpr int kMaxGridSide = 256;
+    /// Most objects one placement file may place (the shipped levels place under 150).
+    static constexpr size_t kMaxPlacements = 4096;
 
     /// The builder. Whenever its catalogue is empty and has not been read since
     /// the last `dispose`, it runs initMapCells, getMonsterInfos and readMapTxt.
@@ -65,6 +69,9 @@ public:
     [[nodiscard]] static bool parseMonsterInfos(const std::string& json, const std::string& source,
                                                 MonsterPropertyVector* out);
     [[nodiscard]] static std::vector<MapTxtRow> parseMapTxt(const std::string& text);
+    /// Warns about rows too short to hold a clear score and thresholds, and
+    /// about levels of the game that have no row; returns how many problems it found.
+    static size_t checkMapTxt(const std::vector<MapTxtRow>& rows, const std::string& source);
 
     /// The first catalogue entry named exactly `name`, or null.
     MapCell* getMapCellByName(const std::string& name) const;
@@ -173,7 +180,9 @@ public:
     };
     /// The objects of a placement file ("res/map/map%s.sce") in document order: the root's
     /// first <Cell>, then every following sibling. Absent numbers read as 0; what is
-    /// malformed is logged with `source`. Empty when the text is not XML.
+    /// malformed is logged with `source`. A cell whose X or Y is a number outside
+    /// 0..kMaxGridSide is dropped with a warning, and so is every cell after the
+    /// first kMaxPlacements. Empty when the text is not XML.
     [[nodiscard]] static std::vector<Placement> parsePlacement(const std::string& xml,
                                                                const std::string& source);
     /// The tile map text with 80-point tiles: the map's and first tileset's tile size

@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -93,6 +94,8 @@ constexpr int kTypeBuilding = 51;
 constexpr int kTypeFireWall = 16;
 // Every cell of a building's footprint is blocked by one of these.
 constexpr const char* kBlockerFrame = "cl_shui13.png";
+// The shipped placement files are a few kilobytes.
+constexpr size_t kMaxPlacementFileBytes = 1u << 20;
 // Border pieces are three cells long.
 constexpr int kBorderPieceCells = 3;
 
@@ -105,13 +108,29 @@ int digitAt(const std::string& text, size_t index) {
     return index < text.size() ? std::atoi(text.substr(index, 1).c_str()) : 0;
 }
 
-int intAttribute(const tinyxml2::XMLElement* e, const char* name, const std::string& source) {
-    int value = 0;
-    if (e->QueryIntAttribute(name, &value) == tinyxml2::XML_WRONG_ATTRIBUTE_TYPE) {
+// A column or row: absent reads as 0, and so does text that is not a whole
+// number (with a warning). A number outside 0..kMaxGridSide drops the cell: it
+// would overflow the drawing order and wrap onto the grid.
+bool gridAttribute(const tinyxml2::XMLElement* e, const char* name, const std::string& source, int* out) {
+    *out = 0;
+    const char* text = e->Attribute(name);
+    if (!text) return true;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(text, &end, 10);
+    while (end && (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r')) ++end;
+    if (end == text || *end != '\0') {
         fl::logWarn("%s: <%s %s=\"%s\"> is not a whole number; read as 0", source.c_str(), e->Name(), name,
-                    e->Attribute(name));
+                    text);
+        return true;
     }
-    return value;
+    if (errno != 0 || v < 0 || v > MapUtil::kMaxGridSide) {
+        fl::logWarn("%s: <%s %s=\"%s\"> is outside 0..%d; the cell is not placed", source.c_str(), e->Name(),
+                    name, text, MapUtil::kMaxGridSide);
+        return false;
+    }
+    *out = static_cast<int>(v);
+    return true;
 }
 
 }  // namespace
@@ -147,27 +166,40 @@ std::vector<MapUtil::Placement> MapUtil::parsePlacement(const std::string& xml, 
         fl::logError("%s: no root element; no objects", source.c_str());
         return out;
     }
+    size_t dropped = 0;
     for (const auto* e = root->FirstChildElement("Cell"); e; e = e->NextSiblingElement()) {
+        if (out.size() >= kMaxPlacements) {
+            ++dropped;
+            continue;
+        }
         if (std::string(e->Name()) != "Cell")
             fl::logWarn("%s: <%s> is read as a cell", source.c_str(), e->Name());
         Placement p;
         const char* name = e->Attribute("Name");
         if (!name) fl::logWarn("%s: <%s> has no Name", source.c_str(), e->Name());
         p.name = name ? name : "";
-        p.x = intAttribute(e, "X", source);
-        p.y = intAttribute(e, "Y", source);
+        if (!gridAttribute(e, "X", source, &p.x) || !gridAttribute(e, "Y", source, &p.y)) continue;
         out.push_back(p);
     }
+    if (dropped > 0)
+        fl::logWarn("%s: %zu cells beyond the first %zu are not placed", source.c_str(), dropped,
+                    kMaxPlacements);
     return out;
 }
 
 fl::Node* MapUtil::getCommonTileLayer() {
     fl::Node* layer = fl::Node::create();
     const std::string file = getSceMapName();
-    const std::string text = fl::FileUtils::getInstance()->getStringFromFile(file);
+    const std::string text = fl::FileUtils::getInstance()->getStringFromFile(file, kMaxPlacementFileBytes);
     const int mapRows = static_cast<int>(_mapSize.height);
+    const int mapColumns = static_cast<int>(_mapSize.width);
     bool havePlayer = false;
     for (const Placement& p : parsePlacement(text, file)) {
+        // Placed all the same: a fire wall's row may lie past the map (its column stops at the last row).
+        if (mapColumns > 0 && mapRows > 0 && (p.x >= mapColumns || p.y >= mapRows)) {
+            fl::logWarn("%s: %s at (%d, %d) is off the %d x %d grid", file.c_str(), p.name.c_str(), p.x, p.y,
+                        mapColumns, mapRows);
+        }
         // A level has one player: a second one would take over the game state's registration.
         const MapCell* entry = getMapCellByName(p.name);
         if (entry && entry->getCellType() == MapObject::kTypePlayer && havePlayer) {
@@ -273,8 +305,9 @@ std::string MapUtil::rewriteTmxForHd(const std::string& xml, const std::string& 
         tileset->SetAttribute("tilewidth", 80);
         tileset->SetAttribute("tileheight", 80);
         if (tinyxml2::XMLElement* image = tileset->FirstChildElement()) {
-            image->SetAttribute("width", image->IntAttribute("width") * 2);
-            image->SetAttribute("height", image->IntAttribute("height") * 2);
+            // Doubled in 64 bits: a huge size must reach the tile map reader, which refuses it, not wrap.
+            image->SetAttribute("width", static_cast<int64_t>(image->IntAttribute("width")) * 2);
+            image->SetAttribute("height", static_cast<int64_t>(image->IntAttribute("height")) * 2);
             std::string picture = image->Attribute("source") ? image->Attribute("source") : "";
             const size_t dot = picture.rfind('.');
             picture.insert(dot == std::string::npos ? picture.size() : dot, "-hd");

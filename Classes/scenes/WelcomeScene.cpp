@@ -79,7 +79,7 @@ bool WelcomeScene::init() {
     fl::TextureCache::getInstance()->setPvrImagesHavePremultipliedAlpha(true);
 
     _textureList = {"textures/bg-hd", "textures/opening-hd"};
-    fl::logInfo("%s", kLocale);
+    fl::logDebug("%s", kLocale);
     for (int i = 1; i <= 4; ++i)
         _textureList.push_back(std::string("textures/") + kLocale + "/locale_" + std::to_string(i) + "-hd");
     for (const char* atlas : {"textures/selectstage-hd", "textures/button-hd", "textures/medium2-hd",
@@ -349,7 +349,7 @@ void WelcomeScene::_delayCall(float delay, std::function<void()> callback) {
 }
 
 void WelcomeScene::_setShieldEnabled(bool on) {
-    fl::logInfo("%s", on ? "true" : "false");
+    fl::logDebug("%s", on ? "true" : "false");
     _shieldOn = on;
     fl::EventDispatcher* events = fl::Director::getInstance()->getEventDispatcher();
     // Other fingers still down would lift unheard and leave their buttons held

@@ -72,7 +72,7 @@ int mapBase(const std::string& scene) {
 
 void WelcomeScene::_showRoles() {
     _setNavStatus(NavStatus::Roles);
-    fl::logInfo("%s", "invoke show roles");
+    fl::logDebug("%s", "invoke show roles");
     _setShieldEnabled(true);
 
     std::vector<fl::MenuItem*> buttons;

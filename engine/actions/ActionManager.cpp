@@ -41,6 +41,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
            "the action is already running");
     action->retain();
     e->actions.push_back(action);
+    ++_slots;
     ++e->live;
     action->startWithTarget(target);
 }
@@ -50,23 +51,43 @@ void ActionManager::drop(Element* e, size_t index) {
     if (!a) return;
     e->actions[index] = nullptr;
     --e->live;
+    ++_holes;
     _needsCompact = true;
     a->stop();
     a->release();
-    if (!_updating) compact();
+    if (!_updating) settle(e);
+}
+
+// Outside a frame an emptied target leaves the lookup at once, so a later
+// target (even one at the same address) starts a new element at the end of
+// the order. The vectors are compacted only once holes are at least half of
+// them: removing the actions of n nodes one by one stays linear in n.
+void ActionManager::settle(Element* e) {
+    if (e->live == 0 && e->target) {
+        auto it = _byTarget.find(e->target);
+        if (it != _byTarget.end() && it->second == e) _byTarget.erase(it);
+        e->target = nullptr;
+    }
+    if (_holes > 64 && _holes * 2 > _slots) compact();
 }
 
 void ActionManager::compact() {
     if (!_needsCompact) return;
     _needsCompact = false;
     size_t out = 0;
+    _slots = 0;
+    _holes = 0;
     for (Element* e : _elements) {
         if (e->live == 0) {
-            _byTarget.erase(e->target);
+            if (e->target) {
+                auto it = _byTarget.find(e->target);
+                if (it != _byTarget.end() && it->second == e) _byTarget.erase(it);
+            }
             delete e;
             continue;
         }
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
+        _slots += e->actions.size();
         _elements[out++] = e;
     }
     _elements.resize(out);
@@ -91,7 +112,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
     _updating = true;  // stop callbacks may touch this target: keep the element until the end
     for (size_t i = 0; i < e->actions.size(); ++i) drop(e, i);
     _updating = wasUpdating;
-    if (!_updating) compact();
+    if (!_updating) settle(e);
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
@@ -114,13 +135,16 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
         if (e->actions[i] && e->actions[i]->getTag() == tag) drop(e, i);
     }
     _updating = wasUpdating;
-    if (!_updating) compact();
+    if (!_updating) settle(e);
 }
 
 void ActionManager::removeAllActions() {
     std::vector<Node*> targets;
-    for (Element* e : _elements) targets.push_back(e->target);
+    for (Element* e : _elements) {
+        if (e->target) targets.push_back(e->target);
+    }
     for (Node* t : targets) removeAllActionsFromTarget(t);
+    compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

@@ -40,12 +40,15 @@ private:
     struct Element;
     Element* find(const Node* target) const;
     void drop(Element* e, size_t index);
+    void settle(Element* e);
     void compact();
 
     std::vector<Element*> _elements;  // order of the targets' first action
     std::unordered_map<const Node*, Element*> _byTarget;
     bool _updating = false;
     bool _needsCompact = false;
+    size_t _slots = 0;  // action slots in all elements, holes included
+    size_t _holes = 0;  // slots nulled since the last compaction
 };
 
 }  // namespace fl

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -14,6 +16,9 @@ std::mutex& logMutex() {
     return m;
 }
 LogLevel g_level = LogLevel::Info;
+// Made during static initialisation, so the clock starts with the process.
+const std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
+std::atomic<unsigned long long> g_frame{0};
 LogSink& sink() {
     static LogSink s;
     return s;
@@ -36,8 +41,9 @@ void vlog(LogLevel level, const char* format, va_list args) {
     if (sink()) {
         sink()(level, line);
     } else {
-        std::fprintf(stderr, "[%s] %s%s", levelName(level), line.c_str(),
-                     (!line.empty() && line.back() == '\n') ? "" : "\n");
+        std::fputs(
+            formatLogLine(level, logClockMillis(), g_frame.load(std::memory_order_relaxed), line).c_str(),
+            stderr);
     }
 }
 
@@ -60,6 +66,20 @@ std::string formatString(const char* format, ...) {
     std::string text = formatStringV(format, args);
     va_end(args);
     return text;
+}
+
+void setLogFrame(unsigned long long frame) {
+    g_frame.store(frame, std::memory_order_relaxed);
+}
+
+double logClockMillis() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
+}
+
+std::string formatLogLine(LogLevel level, double millis, unsigned long long frame, const std::string& text) {
+    const bool ended = !text.empty() && text.back() == '\n';
+    return formatString("[%6.0f ms f%llu] [%s] %s%s", millis, frame, levelName(level), text.c_str(),
+                        ended ? "" : "\n");
 }
 
 void setLogLevel(LogLevel level) { g_level = level; }

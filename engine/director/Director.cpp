@@ -4,6 +4,7 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/MenuFocus.h"
 #include "engine/nodes/Scene.h"
@@ -119,6 +120,7 @@ void Director::switchScene() {
 
 void Director::mainLoop(float dt) {
     if (!_animating) return;
+    setLogFrame(_frames);
     auto start = std::chrono::steady_clock::now();
     runQueued();
     switchScene();

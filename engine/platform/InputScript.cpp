@@ -1,5 +1,7 @@
 #include "engine/platform/InputScript.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -108,6 +110,12 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
 
 bool InputScript::load(const std::string& path, InputScript* out) {
     *out = InputScript();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        logError("input script %s is %s, not a file: running without scripted input", path.c_str(),
+                 S_ISDIR(st.st_mode) ? "a folder" : "a special file");
+        return false;
+    }
     std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         logError("input script %s cannot be read: running without scripted input", path.c_str());

@@ -14,6 +14,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/BlendFunc.h"
+#include "engine/render/TexelFormat.h"
 
 namespace fl {
 
@@ -63,6 +64,12 @@ public:
 
     /// Uploads width x height RGBA pixels (row 0 at the top). Main thread only.
     virtual std::unique_ptr<TextureData> createTextureData(int width, int height, const uint8_t* rgba) = 0;
+    /// The same from texels of any TexelFormat. A backend that takes the
+    /// format as it is overrides this; by default 16-bit texels are widened to
+    /// RGBA8888 once, here.
+    virtual std::unique_ptr<TextureData> createTextureDataFromTexels(int width, int height,
+                                                                     TexelFormat format,
+                                                                     const uint8_t* texels);
 
     /// Starts a frame of `viewSize` points cleared to `clear`.
     virtual void beginFrame(const Size& viewSize, const Color4B& clear) = 0;

@@ -6,13 +6,18 @@
 namespace fl {
 
 Texture* Texture::create(int width, int height, const uint8_t* rgba, bool premultipliedAlpha) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !rgba) {
+    return create(width, height, TexelFormat::Rgba8888, rgba, premultipliedAlpha);
+}
+
+Texture* Texture::create(int width, int height, TexelFormat format, const uint8_t* texels,
+                         bool premultipliedAlpha) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || !texels) {
         logWarn("texture refused: %d x %d pixels", width, height);
         return nullptr;
     }
     std::unique_ptr<TextureData> data;
     if (Renderer* r = Renderer::getCurrent()) {
-        data = r->createTextureData(width, height, rgba);
+        data = r->createTextureDataFromTexels(width, height, format, texels);
         if (!data) {
             logWarn("the renderer could not take a %d x %d texture", width, height);
             return nullptr;

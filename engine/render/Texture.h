@@ -8,6 +8,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "engine/render/TexelFormat.h"
 
 namespace fl {
 
@@ -19,6 +20,9 @@ public:
     /// current renderer. Without a renderer the texture keeps only its size
     /// (headless logic tests). Null for empty or oversized pictures.
     static Texture* create(int width, int height, const uint8_t* rgba, bool premultipliedAlpha);
+    /// The same from texels of `format` (TexelFormat.h), uploaded in that form where the renderer takes it.
+    static Texture* create(int width, int height, TexelFormat format, const uint8_t* texels,
+                           bool premultipliedAlpha);
     /// Wraps backend data made elsewhere (render targets).
     static Texture* createWithData(int width, int height, std::unique_ptr<TextureData> data, bool premultipliedAlpha);
     ~Texture() override;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -17,18 +18,13 @@
 #include "engine/render/Texture.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Image.h"
-#include "engine/resources/ImageLoader.h"
+#include "engine/resources/TextureDecode.h"
 
 namespace fl {
 namespace {
 
 TextureCache* g_instance = nullptr;
 unsigned g_generation = 0;
-
-bool isPng(const std::vector<uint8_t>& bytes) {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
-}
 
 // `fullPath` is already resolved (it may be relative to the working folder),
 // so it is read as it is rather than looked up again.
@@ -47,21 +43,27 @@ bool readResolvedFile(const std::string& fullPath, std::vector<uint8_t>* out) {
 }
 
 // Thread-safe: touches no shared state, and the decoders are pure functions.
-std::optional<Image> decodeFile(const std::string& fullPath, const std::string& name) {
+// PNG comes back premultiplied, so every texture shares one blend.
+std::optional<DecodedTexture> decodeFile(const std::string& fullPath, const std::string& name) {
     std::vector<uint8_t> bytes;
     if (fullPath.empty() || !readResolvedFile(fullPath, &bytes)) return std::nullopt;
-    std::optional<Image> image = decodeImage(bytes.data(), bytes.size(), name);
-    if (!image || !image->isValid()) return std::nullopt;
-    // PNG carries straight alpha; premultiplying here lets every texture share one blend.
-    if (isPng(bytes)) image->premultiplyAlpha();
-    return image;
+    std::optional<DecodedTexture> texture = decodeTexture(std::move(bytes), name);
+    if (!texture || !texture->isValid()) return std::nullopt;
+    return texture;
 }
 
 struct Job {
     std::string fullPath, name;
     bool finished = false;  // guarded by the loader mutex
-    std::optional<Image> image;
+    std::optional<DecodedTexture> texture;
 };
+
+// A screen asks for a handful of atlases at once; a few threads decode them
+// side by side. More would only fight over memory bandwidth.
+unsigned loaderThreadCount() {
+    unsigned cores = std::thread::hardware_concurrency();
+    return std::max(1u, std::min(4u, cores > 1 ? cores - 1 : 1u));
+}
 
 struct Request {
     std::string key;
@@ -86,13 +88,15 @@ struct TextureCache::Impl {
     std::weak_ptr<int> pollToken;
 
     std::mutex mutex;
-    std::condition_variable wake;
+    std::condition_variable wake;      // the loaders: a job arrived, or stop
+    std::condition_variable finished;  // the main thread: a job is done
     std::deque<std::shared_ptr<Job>> jobs;
     bool stopping = false;
-    std::thread loader;
+    std::vector<std::thread> loaders;
 
     void loaderLoop();
-    Texture* store(const std::string& key, Image& image);
+    void startLoaders();
+    Texture* store(const std::string& key, const DecodedTexture& texture);
     void stopLoader();
 };
 
@@ -106,11 +110,19 @@ void TextureCache::Impl::loaderLoop() {
             job = jobs.front();
             jobs.pop_front();
         }
-        std::optional<Image> image = decodeFile(job->fullPath, job->name);
-        std::lock_guard<std::mutex> lock(mutex);
-        job->image = std::move(image);
-        job->finished = true;
+        std::optional<DecodedTexture> texture = decodeFile(job->fullPath, job->name);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            job->texture = std::move(texture);
+            job->finished = true;
+        }
+        finished.notify_all();
     }
+}
+
+void TextureCache::Impl::startLoaders() {
+    if (!loaders.empty()) return;
+    for (unsigned i = 0, n = loaderThreadCount(); i < n; ++i) loaders.emplace_back([this] { loaderLoop(); });
 }
 
 void TextureCache::Impl::stopLoader() {
@@ -120,13 +132,15 @@ void TextureCache::Impl::stopLoader() {
         jobs.clear();
     }
     wake.notify_all();
-    if (loader.joinable()) loader.join();
+    for (std::thread& t : loaders) t.join();
+    loaders.clear();
 }
 
-Texture* TextureCache::Impl::store(const std::string& key, Image& image) {
+Texture* TextureCache::Impl::store(const std::string& key, const DecodedTexture& decoded) {
     // Decoded PNG pictures are always premultiplied, so a straight one here is a PVR.
-    bool premultiplied = image.premultiplied || pvrPremultiplied;
-    Texture* texture = Texture::create(image.width, image.height, image.pixels.data(), premultiplied);
+    bool premultiplied = decoded.premultiplied || pvrPremultiplied;
+    Texture* texture =
+        Texture::create(decoded.width, decoded.height, decoded.format, decoded.texels(), premultiplied);
     if (!texture) return nullptr;
     texture->setKey(key);
     textures[key] = texture;
@@ -168,8 +182,8 @@ Texture* TextureCache::addImage(const std::string& path) {
         logWarn("texture cache: %s not found", path.c_str());
         return nullptr;
     }
-    std::optional<Image> image = decodeFile(full, path);
-    Texture* texture = image ? _impl->store(path, *image) : nullptr;
+    std::optional<DecodedTexture> decoded = decodeFile(full, path);
+    Texture* texture = decoded ? _impl->store(path, *decoded) : nullptr;
     if (!texture) logWarn("texture cache: cannot load %s", path.c_str());
     return texture;
 }
@@ -188,13 +202,15 @@ void TextureCache::addImageAsync(const std::string& path, Completion done) {
         r.fullPath = FileUtils::getInstance()->fullPathForFilename(path);
         if (r.fullPath.empty()) {
             logWarn("texture cache: %s not found", path.c_str());
-        } else if (!r.deterministic) {
+        } else {
+            // Deterministic requests decode on the loaders too; only their
+            // completion waits for its fixed frame.
             r.job = std::make_shared<Job>();
             r.job->fullPath = r.fullPath;
             r.job->name = path;
             {
                 std::lock_guard<std::mutex> lock(_impl->mutex);
-                if (!_impl->loader.joinable()) _impl->loader = std::thread([impl = _impl.get()] { impl->loaderLoop(); });
+                _impl->startLoaders();
                 _impl->jobs.push_back(r.job);
             }
             _impl->wake.notify_one();
@@ -224,18 +240,19 @@ void TextureCache::poll(unsigned generation) {
         if (!cache || cache->_impl->generation != generation) return;
         Impl& impl = *cache->_impl;
         Request& front = impl.pending.front();
-        std::optional<Image> image;
+        std::optional<DecodedTexture> decoded;
         if (front.job) {
-            std::lock_guard<std::mutex> lock(impl.mutex);
+            std::unique_lock<std::mutex> lock(impl.mutex);
+            // A deterministic request completes on the frame after it was
+            // made, however long its decode takes.
+            if (front.deterministic) impl.finished.wait(lock, [&] { return front.job->finished; });
             if (!front.job->finished) break;
-            image = std::move(front.job->image);
-        } else if (front.deterministic && !front.fullPath.empty()) {
-            image = decodeFile(front.fullPath, front.key);
+            decoded = std::move(front.job->texture);
         }
         Request r = std::move(front);
         impl.pending.pop_front();
         Texture* texture = cache->getTextureForKey(r.key);
-        if (!texture && image) texture = impl.store(r.key, *image);
+        if (!texture && decoded) texture = impl.store(r.key, *decoded);
         if (!texture) logWarn("texture cache: cannot load %s", r.key.c_str());
         if (r.done) r.done(texture);
     }

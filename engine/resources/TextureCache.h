@@ -9,12 +9,15 @@
 // only releases that reference: sprites and sprite frames that hold the
 // texture keep it alive until they let go.
 //
-// Asynchronous loads: decoding runs on one loader thread (started on first
-// use, joined by destroyInstance); the texture is made and `done` is called
-// on the main thread, during the director's queued work at the start of a
-// frame, strictly in request order. In deterministic mode (headless runs,
-// tests) each load is decoded on the main thread and completes on the frame
-// after the one it was asked in, in request order, so runs repeat exactly.
+// Asynchronous loads: decoding runs on a small pool of loader threads
+// (started on first use, joined by destroyInstance), several files side by
+// side; the texture is made and `done` is called on the main thread, during
+// the director's queued work at the start of a frame, strictly in request
+// order. In deterministic mode (headless runs, tests) the files still decode
+// on the pool, but each load completes on the frame after the one it was asked
+// in (the main thread waits for its decode then), in request order, so runs
+// repeat exactly. Textures are decoded straight into the form they are
+// uploaded in (TextureDecode.h).
 // Main thread only, except for the loader's own work.
 
 #include <cstddef>
@@ -29,7 +32,7 @@ class Texture;
 class TextureCache {
 public:
     static TextureCache* getInstance();
-    /// Stops the loader thread and drops every texture; pending completions are not called.
+    /// Stops the loader threads and drops every texture; pending completions are not called.
     static void destroyInstance();
 
     /// The texture for the image file `path` (looked up through FileUtils),

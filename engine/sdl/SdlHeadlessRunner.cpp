@@ -8,10 +8,12 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/View.h"
+#include "engine/sdl/SdlLog.h"
 
 namespace fl {
 
 void SdlHeadlessRunner::prepareEnvironment() {
+    routeSdlLogThroughEngineLog();
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
@@ -11,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/sdl/SdlLog.h"
 
 namespace fl {
 namespace {
@@ -60,6 +63,26 @@ struct SdlMixerAudio::Impl {
         return true;
     }
 
+    // The game's music is MP3 (WAV and Ogg are taken too). The format is told
+    // from the first bytes and named to the mixer, so a broken file is
+    // reported by its own decoder, not by whichever decoder guessed last.
+    static bool musicType(const std::vector<uint8_t>& b, Mix_MusicType* type, std::string* why) {
+        auto starts = [&](const char* magic, size_t n) {
+            return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
+        };
+        if (starts("ID3", 3) || (b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0)) {
+            *type = MUS_MP3;
+        } else if (starts("RIFF", 4)) {
+            *type = MUS_WAV;
+        } else if (starts("OggS", 4)) {
+            *type = MUS_OGG;
+        } else {
+            *why = "not an MP3 file (no ID3 tag or MPEG frame header at its start)";
+            return false;
+        }
+        return true;
+    }
+
     LoadedMusic* loadMusic(const std::string& path) {
         auto it = music.find(path);
         if (it != music.end()) return it->second.get();
@@ -70,10 +93,16 @@ struct SdlMixerAudio::Impl {
             fail(failedMusic, path, why);
             return nullptr;
         }
+        Mix_MusicType type = MUS_NONE;
+        if (!musicType(loaded->bytes, &type, &why)) {
+            fail(failedMusic, path, why);
+            return nullptr;
+        }
         SDL_RWops* rw = SDL_RWFromConstMem(loaded->bytes.data(), static_cast<int>(loaded->bytes.size()));
-        loaded->music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+        loaded->music = rw ? Mix_LoadMUSType_RW(rw, type, 1) : nullptr;
         if (!loaded->music) {
-            fail(failedMusic, path, Mix_GetError());
+            const char* decoder = type == MUS_MP3 ? "MP3" : type == MUS_WAV ? "WAV" : "Ogg";
+            fail(failedMusic, path, formatString("the %s decoder refused it: %s", decoder, Mix_GetError()));
             return nullptr;
         }
         return music.emplace(path, std::move(loaded)).first->second.get();
@@ -144,6 +173,7 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::create() {
 }
 
 bool SdlMixerAudio::install() {
+    routeSdlLogThroughEngineLog();
     std::unique_ptr<SdlMixerAudio> audio = create();
     if (!audio) return false;
     setInstance(std::move(audio));

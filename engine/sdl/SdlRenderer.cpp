@@ -150,6 +150,20 @@ const char* envRenderer() {
 
 constexpr size_t kMaxBatchVertices = 1u << 16;
 
+Uint32 sdlTexelFormat(TexelFormat f) {
+    switch (f) {
+        case TexelFormat::Rgba4444:
+            return SDL_PIXELFORMAT_RGBA4444;
+        case TexelFormat::Rgba5551:
+            return SDL_PIXELFORMAT_RGBA5551;
+        case TexelFormat::Rgb565:
+            return SDL_PIXELFORMAT_RGB565;
+        case TexelFormat::Rgba8888:
+            break;
+    }
+    return SDL_PIXELFORMAT_RGBA32;
+}
+
 float snap(float v) {
     float r = std::round(v);
     return std::fabs(v - r) < 1e-3f ? r : v;
@@ -196,8 +210,15 @@ struct SdlRenderer::Impl {
     bool customBlend = false;
     std::string driverName;
     Uint32 textureFormat = SDL_PIXELFORMAT_RGBA32;
+    bool native16[4] = {};  // by TexelFormat: the driver stores that 16-bit format itself
     std::shared_ptr<RendererLink> link = std::make_shared<RendererLink>();
     int* drawCalls = nullptr;
+    // Offscreen OpenGL: every presented frame is waited for. Nothing else
+    // bounds how far the driver queues ahead of its rasteriser, so without
+    // this a headless run's memory grows with every frame and its last frames
+    // are still being drawn after it ends; it also makes the frame's time the
+    // real cost of drawing it.
+    void (*finishGl)() = nullptr;
 
     Size viewSize;
     Letterbox screenBox;
@@ -253,6 +274,11 @@ bool SdlRenderer::Impl::finishSetup() {
     driverName = info.name ? info.name : "";
     software = driverName == "software";
     textureFormat = software ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    for (Uint32 i = 0; !software && i < info.num_texture_formats; ++i) {
+        for (TexelFormat f : {TexelFormat::Rgba4444, TexelFormat::Rgba5551, TexelFormat::Rgb565}) {
+            if (info.texture_formats[i] == sdlTexelFormat(f)) native16[static_cast<int>(f)] = true;
+        }
+    }
     // The driver says whether it composes custom modes when asked to use one.
     customBlend = SDL_SetRenderDrawBlendMode(renderer, composeBlend(BlendFunc::brighten())) == 0;
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -332,6 +358,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int pixelWidth, int pi
                                                 SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         }
         if (impl->renderer && impl->finishSetup()) {
+            impl->finishGl = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+            if (!impl->finishGl) logWarn("offscreen OpenGL without glFinish: frames are not waited for");
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(impl->renderer, &w, &h);
             if (w == pixelWidth && h == pixelHeight)
@@ -421,6 +449,28 @@ std::unique_ptr<TextureData> SdlRenderer::createTextureData(int width, int heigh
         data->raw = _impl->uploadRgba(rgba, width, height);
         if (!data->raw) return nullptr;
     }
+    return data;
+}
+
+std::unique_ptr<TextureData> SdlRenderer::createTextureDataFromTexels(int width, int height,
+                                                                      TexelFormat format,
+                                                                      const uint8_t* texels) {
+    if (format == TexelFormat::Rgba8888 || !_impl->native16[static_cast<int>(format)])
+        return Renderer::createTextureDataFromTexels(width, height, format, texels);
+    if (width <= 0 || height <= 0 || width > Texture::kMaxSide || height > Texture::kMaxSide || !texels)
+        return nullptr;
+    SDL_Texture* tex =
+        SDL_CreateTexture(_impl->renderer, sdlTexelFormat(format), SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!tex || SDL_UpdateTexture(tex, nullptr, texels, width * 2) != 0) {
+        if (tex) SDL_DestroyTexture(tex);
+        return Renderer::createTextureDataFromTexels(width, height, format, texels);
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    auto data = std::make_unique<SdlTextureData>();
+    data->link = _impl->link;
+    data->width = width;
+    data->height = height;
+    data->raw = tex;
     return data;
 }
 
@@ -645,6 +695,11 @@ void SdlRenderer::endFrame() {
     flush();
     if (_impl->target) setRenderTarget(nullptr, Color4B());
     SDL_RenderPresent(_impl->renderer);
+    if (_impl->finishGl) _impl->finishGl();
+}
+
+bool SdlRenderer::waitsForEachFrame() const {
+    return _impl->finishGl != nullptr;
 }
 
 void SdlRenderer::drawQuad(Texture* texture, const BlendFunc& blend, const Quad& quad) {

@@ -41,6 +41,8 @@ public:
 
     /// SDL's software renderer (only SDL's standard blend modes, fast blits for upright quads).
     bool isSoftware() const;
+    /// Offscreen OpenGL: endFrame returns once the frame is drawn, so at most one is in flight.
+    bool waitsForEachFrame() const;
     /// SDL's driver name ("opengl", "opengles2", "software").
     const std::string& getDriverName() const;
     /// For code that draws with SDL directly next to the engine (benchmarks).
@@ -50,6 +52,9 @@ public:
     void getOutputSize(int* width, int* height) const;
 
     std::unique_ptr<TextureData> createTextureData(int width, int height, const uint8_t* rgba) override;
+    /// 16-bit texels go up as they are where the driver stores that format, else widened once.
+    std::unique_ptr<TextureData> createTextureDataFromTexels(int width, int height, TexelFormat format,
+                                                             const uint8_t* texels) override;
     void beginFrame(const Size& viewSize, const Color4B& clear) override;
     void endFrame() override;
     void drawQuad(Texture* texture, const BlendFunc& blend, const Quad& quad) override;

@@ -15,6 +15,7 @@
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/View.h"
 #include "engine/sdl/SdlEventTranslator.h"
+#include "engine/sdl/SdlLog.h"
 #include "engine/sdl/SdlMessageBox.h"
 #include "engine/sdl/SdlRenderer.h"
 
@@ -33,12 +34,33 @@ SdlWindowRunner::~SdlWindowRunner() {
     if (_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool isInvisibleVideoDriver(const std::string& driver) {
+    return driver == "offscreen" || driver == "dummy" || driver == "evdev";
+}
+
+bool videoDriverRequested() {
+    const char* env = SDL_getenv("SDL_VIDEODRIVER");
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return (env && *env) || (hint && *hint);
+}
+
 bool SdlWindowRunner::open() {
+    routeSdlLogThroughEngineLog();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError("no video: %s", SDL_GetError());
         return false;
     }
     _videoUp = true;
+    // With no display SDL falls back to a driver that shows nothing; a window
+    // nobody can see is refused unless that driver was asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && isInvisibleVideoDriver(driver) && !videoDriverRequested()) {
+        logError(
+            "no display found (the video layer fell back to its \"%s\" driver): set DISPLAY or "
+            "WAYLAND_DISPLAY, or run with --headless to play without a window",
+            driver);
+        return false;
+    }
     Director* director = Director::getInstance();
     if (!director->getView()) director->setView(View::create("Fuselark", _frameSize));
     _title = director->getView() ? director->getView()->getTitle() : "Fuselark";

@@ -34,6 +34,11 @@ struct WindowRunOptions {
     std::string inputFile;
 };
 
+/// True for SDL video drivers that show nothing ("offscreen", "dummy", ...).
+bool isInvisibleVideoDriver(const std::string& driver);
+/// True when SDL_VIDEODRIVER or SDL's video driver hint names a driver.
+bool videoDriverRequested();
+
 class SdlWindowRunner {
 public:
     /// The window opens at `frameSize`; a view of that size is made when the director has none.

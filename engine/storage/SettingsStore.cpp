@@ -295,6 +295,43 @@ bool syncFd(int fd) {
     return ::fsync(fd) == 0;
 }
 
+// Writes `bytes` to `tempPath`, makes them durable and renames the file to
+// `target`. The folder itself is synced by the caller.
+bool replaceFile(const std::string& tempPath, const std::string& target, const std::string& bytes) {
+    const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        logError("settings: cannot create %s: %s", tempPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes);
+    if (!ok) logError("settings: cannot write %s: %s", tempPath.c_str(), std::strerror(errno));
+    if (ok && !syncFd(fd)) {
+        logError("settings: cannot sync %s: %s", tempPath.c_str(), std::strerror(errno));
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        logError("settings: cannot close %s: %s", tempPath.c_str(), std::strerror(errno));
+        ok = false;
+    }
+    if (ok && ::rename(tempPath.c_str(), target.c_str()) != 0) {
+        logError("settings: cannot replace %s: %s", target.c_str(), std::strerror(errno));
+        ok = false;
+    }
+    if (!ok) ::unlink(tempPath.c_str());
+    return ok;
+}
+
+bool syncFolder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0 || (::fsync(dir) != 0 && errno != EINVAL && errno != ENOTSUP)) {
+        logError("settings: cannot sync folder %s: %s", folder.c_str(), std::strerror(errno));
+        if (dir >= 0) ::close(dir);
+        return false;
+    }
+    ::close(dir);
+    return true;
+}
+
 std::string joinPath(const std::string& folder, const char* name) {
     if (!folder.empty() && folder.back() == '/') return folder + name;
     return folder + "/" + name;
@@ -403,28 +440,12 @@ struct SettingsStore::Impl {
     }
 
     bool writeFiles(const std::string& bytes) {
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            logError("settings: cannot create %s: %s", tempPath.c_str(), std::strerror(errno));
-            return false;
+        // The backup is always a good copy: the previous main file when that
+        // was verified, else (first save, or after damage) these same bytes,
+        // written first. A crash at any point leaves a good main or backup.
+        if (!mainGood && !replaceFile(tempPath, backupPath, bytes)) {
+            logWarn("settings: no backup could be written to %s", backupPath.c_str());
         }
-        bool ok = writeAll(fd, bytes);
-        if (!ok) logError("settings: cannot write %s: %s", tempPath.c_str(), std::strerror(errno));
-        if (ok && !syncFd(fd)) {
-            logError("settings: cannot sync %s: %s", tempPath.c_str(), std::strerror(errno));
-            ok = false;
-        }
-        if (::close(fd) != 0 && ok) {
-            logError("settings: cannot close %s: %s", tempPath.c_str(), std::strerror(errno));
-            ok = false;
-        }
-        if (!ok) {
-            ::unlink(tempPath.c_str());
-            return false;
-        }
-        // A damaged or unverified main file must never replace the backup.
-        // Between the two renames only the backup exists; loading falls back
-        // to it, so a crash there still yields the old values.
         if (mainGood) {
             if (::rename(mainPath.c_str(), backupPath.c_str()) != 0 && errno != ENOENT) {
                 logWarn("settings: cannot keep %s as %s: %s", mainPath.c_str(), backupPath.c_str(),
@@ -432,19 +453,12 @@ struct SettingsStore::Impl {
             }
             mainGood = false;
         }
-        if (::rename(tempPath.c_str(), mainPath.c_str()) != 0) {
-            logError("settings: cannot replace %s: %s", mainPath.c_str(), std::strerror(errno));
-            ::unlink(tempPath.c_str());
-            return false;
-        }
+        // Between the rename above and the one below only the backup exists;
+        // loading falls back to it, so a crash there still yields the old values.
+        if (!replaceFile(tempPath, mainPath, bytes)) return false;
         mainGood = true;
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir < 0 || (::fsync(dir) != 0 && errno != EINVAL && errno != ENOTSUP)) {
-            logError("settings: cannot sync folder %s: %s", folder.c_str(), std::strerror(errno));
-            if (dir >= 0) ::close(dir);
+        if (!syncFolder(folder))
             return false;  // the rename may not survive a power cut: keep the change pending
-        }
-        ::close(dir);
         writes.fetch_add(1, std::memory_order_relaxed);
         return true;
     }
@@ -535,16 +549,30 @@ bool SettingsStore::open(const std::string& folder) {
     Loaded loaded;
     std::string reason;
     const FileState mainState = readSettingsFile(mainPath, &loaded, &reason);
-    if (mainState == FileState::Good) {
+    bool mainGood = mainState == FileState::Good;
+    if (mainGood) {
         logInfo("settings: loaded %zu values from %s", loaded.values.size(), mainPath.c_str());
     } else {
-        if (mainState == FileState::Damaged)
-            logWarn("settings: %s is damaged: %s", mainPath.c_str(), reason.c_str());
+        if (mainState == FileState::Damaged) {
+            // Kept for whoever wants to look at it; never read again.
+            const std::string damagedPath = joinPath(folder, kDamagedName);
+            if (::rename(mainPath.c_str(), damagedPath.c_str()) == 0) {
+                logWarn("settings: %s is damaged (%s); set aside as %s", mainPath.c_str(), reason.c_str(),
+                        damagedPath.c_str());
+            } else {
+                logWarn("settings: %s is damaged (%s) and cannot be set aside: %s", mainPath.c_str(),
+                        reason.c_str(), std::strerror(errno));
+            }
+        }
         const FileState backupState = readSettingsFile(backupPath, &loaded, &reason);
         if (backupState == FileState::Good) {
-            logWarn("settings: %s%s; using backup %s (%zu values)", mainPath.c_str(),
-                    mainState == FileState::Missing ? " is missing" : " unusable", backupPath.c_str(),
-                    loaded.values.size());
+            // The backup becomes the main file again at once, so the next
+            // write rotates a verified copy and the progress is whole on disk.
+            mainGood = replaceFile(tempPath, mainPath, serialize(loaded.values, loaded.payloadBytes)) &&
+                       syncFolder(folder);
+            logWarn("settings: %s %s; restored %zu values from backup %s%s", mainPath.c_str(),
+                    mainState == FileState::Missing ? "is missing" : "was unusable", loaded.values.size(),
+                    backupPath.c_str(), mainGood ? "" : " (the main file could not be rewritten yet)");
         } else if (backupState == FileState::Damaged) {
             logWarn("settings: backup %s is damaged: %s; starting with empty settings", backupPath.c_str(),
                     reason.c_str());
@@ -573,9 +601,18 @@ bool SettingsStore::open(const std::string& folder) {
     impl_->mainPath = mainPath;
     impl_->backupPath = backupPath;
     impl_->tempPath = tempPath;
-    impl_->mainGood = mainState == FileState::Good;
+    impl_->mainGood = mainGood;
     impl_->writer = std::thread([impl = impl_.get()] { impl->writerLoop(); });
     return true;
+}
+
+bool SettingsStore::checkFileBytes(const std::string& bytes, std::size_t* valueCount, std::string* reason) {
+    Loaded loaded;
+    std::string why;
+    const bool good = parse(bytes, &loaded, &why) == FileState::Good;
+    if (valueCount) *valueCount = good ? loaded.values.size() : 0;
+    if (reason) *reason = good ? std::string() : why;
+    return good;
 }
 
 bool SettingsStore::isOpen() const {

@@ -22,6 +22,8 @@ public:
     static constexpr const char* kFileName = "settings.dat";
     static constexpr const char* kBackupName = "settings.bak";
     static constexpr const char* kTempName = "settings.tmp";
+    /// A damaged main file is moved here (replacing an older one) before anything is written.
+    static constexpr const char* kDamagedName = "settings.dat.damaged";
 
     // Limits keep every file this store writes loadable again.
     static constexpr std::size_t kMaxKeyBytes = 64 * 1024;
@@ -39,10 +41,20 @@ public:
     /// Flushes and deletes the game's store; the next getInstance() makes a new one.
     static void destroyInstance();
 
-    /// Loads `folder`/settings.dat (or the backup when it is damaged), creating
-    /// the folder if needed, and starts the writer. Values set before are
-    /// replaced. False when the folder is unusable: the store stays in memory.
+    /// Loads `folder`/settings.dat, creating the folder if needed, and starts
+    /// the writer. Values set before are replaced. A damaged main file is set
+    /// aside as settings.dat.damaged; when the backup is good the values come
+    /// from it and it is copied back as the main file at once (logged once).
+    /// False when the folder is unusable: the store stays in memory.
+    ///
+    /// Every write keeps a good previous copy as the backup; the first write
+    /// of a folder that has none writes the backup as well, so one damaged
+    /// file never costs the player's progress.
     bool open(const std::string& folder);
+
+    /// Checks settings-file bytes the way open() reads them: true with the
+    /// number of values when they would load, false with the reason when not.
+    static bool checkFileBytes(const std::string& bytes, std::size_t* valueCount, std::string* reason);
     bool isOpen() const;
 
     bool getBool(std::string_view key, bool defaultValue = false) const;

@@ -1,5 +1,8 @@
 #include "platform/desktop/Options.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +66,36 @@ bool parseLevelOption(const std::string& text, std::string* scene, int* level, s
     }
     *error = want;
     return false;
+}
+
+bool checkAssetFolder(const std::string& dir, std::string* error) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) {
+        *error = "asset folder " + dir + " does not exist (see --assets)";
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        *error = "asset folder " + dir + " is a file, not a folder (see --assets)";
+        return false;
+    }
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) {
+        *error = "asset folder " + dir + " cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    bool empty = true;
+    while (dirent* e = ::readdir(d)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(d);
+    if (empty) {
+        *error = "asset folder " + dir + " is empty (see --assets)";
+        return false;
+    }
+    return true;
 }
 
 bool isRoleName(const std::string& name) {
@@ -132,9 +165,19 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
             o.noPlatform = true;
         } else if (arg == "--assets") {
             if (!value(&v)) return ParseResult::Error;
+            if (!*v) {
+                *error = "--assets wants a folder, got an empty name";
+                return ParseResult::Error;
+            }
             o.assets = v;
         } else if (arg == "--data-dir") {
             if (!value(&v)) return ParseResult::Error;
+            // An empty name would quietly fall back to the player's real data folder.
+            if (!*v) {
+                *error =
+                    "--data-dir wants a folder, got an empty name (leave the option out for the default)";
+                return ParseResult::Error;
+            }
             o.dataDir = v;
         } else if (arg == "--size") {
             if (!value(&v)) return ParseResult::Error;

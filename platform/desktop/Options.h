@@ -36,6 +36,8 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
 std::string optionsHelp();
 /// Reads "SCENE:N" (a scene name of the game and a level it has); false with the reason in `error`.
 bool parseLevelOption(const std::string& text, std::string* scene, int* level, std::string* error);
+/// True when `dir` is a folder with something in it; else false with a one-line reason in `error`.
+bool checkAssetFolder(const std::string& dir, std::string* error);
 /// True for the four role names.
 bool isRoleName(const std::string& name);
 

@@ -79,9 +79,15 @@ int main(int argc, char** argv) {
     fl::parseLogLevel(options.logLevel, &level);
     fl::setLogLevel(level);
 
+    // A wrong asset folder stops here with one line, not with a warning for every file.
+    const std::string assetRoot =
+        options.assets.empty() ? fl::FileUtils::joinPath(executableDir(), "assets") : options.assets;
+    if (!fl::checkAssetFolder(assetRoot, &error)) {
+        std::fprintf(stderr, "fuselark: %s\n", error.c_str());
+        return 2;
+    }
     fl::FileUtils* files = fl::FileUtils::getInstance();
-    files->setAssetRoot(options.assets.empty() ? fl::FileUtils::joinPath(executableDir(), "assets")
-                                               : options.assets);
+    files->setAssetRoot(assetRoot);
     if (!options.dataDir.empty()) files->setWritablePath(options.dataDir);
     if (options.hasSeed) fl::Application::setLaunchSeed(options.seed);
     fl::logDebug("asset root %s, data folder %s", files->getAssetRoot().c_str(),
@@ -112,6 +118,12 @@ int main(int argc, char** argv) {
     if (options.frames == 0) {
         // Launching only (a smoke test of the start-up).
         status = app.didFinishLaunching() ? 0 : 1;
+        if (options.stats) {
+            // No frame ran: the line still comes, in the same shape.
+            std::printf("%s\n", fl::withJsonMember(fl::FrameStats().toJson(),
+                                                   fl::gameStatsMember())
+                                    .c_str());
+        }
     } else if (options.headless) {
         fl::HeadlessRunOptions run;
         run.frames = frames;

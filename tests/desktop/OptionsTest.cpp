@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,12 +45,19 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
         std::vector<const char*> args;
         const char* reason;
     } cases[] = {
-        {{"--frames"}, "needs a value"},    {{"--frames", "ten"}, "--frames"},
-        {{"--frames", "-3"}, "--frames"},   {{"--size", "100"}, "--size"},
-        {{"--size", "10x10"}, "--size"},    {{"--size", "99999x640"}, "--size"},
-        {{"--seed", "-1"}, "--seed"},       {{"--log-level", "loud"}, "--log-level"},
-        {{"--shots", "/tmp/s"}, "--every"}, {{"--every", "0"}, "--every"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--size", "100"}, "--size"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--size", "99999x640"}, "--size"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--log-level", "loud"}, "--log-level"},
+        {{"--shots", "/tmp/s"}, "--every"},
+        {{"--every", "0"}, "--every"},
         {{"--bogus"}, "unknown option"},
+        {{"--data-dir", ""}, "--data-dir wants a folder"},
+        {{"--assets", ""}, "--assets wants a folder"},
     };
     for (const Case& c : cases) {
         DesktopOptions o;
@@ -54,6 +65,31 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
         EXPECT_EQ(parse(c.args, &o, &error), ParseResult::Error) << c.args[0];
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
+}
+
+TEST(OptionsTest, AnAssetFolderMustBeAFolderWithSomethingInIt) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("fl_assets_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "empty");
+    fs::create_directories(root / "full/res");
+    std::ofstream(root / "file.txt") << "x";
+    struct Case {
+        fs::path dir;
+        const char* reason;  // "" = accepted
+    } cases[] = {{root / "missing", "does not exist"},
+                 {root / "empty", "is empty"},
+                 {root / "file.txt", "is a file, not a folder"},
+                 {root / "full", ""}};
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(checkAssetFolder(c.dir.string(), &error), *c.reason == '\0') << c.dir;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        if (*c.reason) {
+            EXPECT_NE(error.find(c.dir.string()), std::string::npos) << "names the folder: " << error;
+        }
+    }
+    fs::remove_all(root);
 }
 
 TEST(OptionsTest, LevelAndRoleNameALevelOfTheGame) {

@@ -142,7 +142,7 @@ TEST_F(MapBuildTest, FireWallFillsColumnZeroFromRowOneToItsRow) {
 }
 
 TEST_F(MapBuildTest, FireWallBeyondTheMapStopsAtItsLastRow) {
-    fl::Node* layer = buildObjects({{"wall", 7, 2000000000}});
+    fl::Node* layer = buildObjects({{"wall", 7, 200}});
     // The piece from the file keeps its row; the column below it starts at the map's last row.
     EXPECT_EQ(layer->getChildrenCount(), 1u + 10u);
 }

@@ -171,6 +171,8 @@ class WelcomeSceneTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
+        // The scene's trace lines (locale, switch states, role menu) are debug lines.
+        fl::setLogLevel(fl::LogLevel::Debug);
         fl::Director::getInstance()->setView(fl::View::create("t", fl::Size(1280, 800)));
         PerfectMenu::isTouched = false;
         GameConfig::getInstance()->init();  // first-run switches: music and effects on
@@ -207,6 +209,7 @@ protected:
         texture = fl::RefPtr<fl::Texture>();
         PerfectMenu::isTouched = false;
         GameTest::TearDown();
+        fl::setLogLevel(fl::LogLevel::Info);
         fs::remove_all(root);
     }
     void writeSun() {

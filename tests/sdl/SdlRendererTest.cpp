@@ -289,6 +289,49 @@ TEST_P(SdlRendererTest, UprightSpritesOfOneTextureBatchOnOpenGL) {
     EXPECT_EQ(_r->getDrawCalls(), 1);
 }
 
+TEST_P(SdlRendererTest, SixteenBitTexturesDrawTheColoursTheyHold) {
+    START_OR_SKIP(40, 40);
+    // Left column opaque red and green, right column blue and white, in each 16-bit layout.
+    struct Case {
+        TexelFormat format;
+        uint16_t words[4];  // top-left, top-right, bottom-left, bottom-right
+    } cases[] = {
+        {TexelFormat::Rgba4444, {0xF00F, 0x00FF, 0x0F0F, 0xFFFF}},
+        {TexelFormat::Rgba5551, {0xF801, 0x003F, 0x07C1, 0xFFFF}},
+        {TexelFormat::Rgb565, {0xF800, 0x001F, 0x07E0, 0xFFFF}},
+    };
+    const Color4B expected[4] = {{255, 0, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {255, 255, 255, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.format));
+        uint8_t texels[8];
+        for (int i = 0; i < 4; ++i) {
+            texels[2 * i] = static_cast<uint8_t>(c.words[i] & 0xFF);
+            texels[2 * i + 1] = static_cast<uint8_t>(c.words[i] >> 8);
+        }
+        RefPtr<Texture> tex = Texture::create(2, 2, c.format, texels, true);
+        ASSERT_TRUE(tex);
+        _r->beginFrame(Size(40, 40), Color4B(0, 0, 0, 255));
+        QuadSpec quad;
+        quad.centre = Vec2(20, 20);
+        quad.size = Size(40, 40);
+        _r->drawQuad(tex.get(), BlendFunc::premultiplied(), makeQuad(quad));
+        Picture pic;
+        ASSERT_TRUE(pic.read(*_r));
+        _r->endFrame();
+        const Vec2 spots[4] = {{5, 35}, {35, 35}, {5, 5}, {35, 5}};  // view points, y up
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(near(pic.at(spots[i].x, spots[i].y), expected[i], 4))
+                << i << " " << str(pic.at(spots[i].x, spots[i].y));
+        }
+    }
+}
+
+TEST_P(SdlRendererTest, OffscreenOpenGLWaitsForEveryFrameItPresents) {
+    START_OR_SKIP(32, 32);
+    // The software renderer draws as it is told; OpenGL must be bounded by a finish.
+    EXPECT_EQ(_r->waitsForEachFrame(), !_r->isSoftware()) << _r->getDriverName();
+}
+
 TEST_P(SdlRendererTest, RenderTargetTakesPointsAsPixelsAndDrawsBackPremultiplied) {
     START_OR_SKIP(64, 64);
     RefPtr<RenderTarget> target = _r->createRenderTarget(32, 16);

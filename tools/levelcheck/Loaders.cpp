@@ -162,7 +162,8 @@ bool parseMonsterTable(const std::string& text, const std::string& file, Monster
 
 bool parseRoleTable(const std::string& text, const std::string& file, RoleTable* out, Problems* problems) {
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative, as the game reads its tables: nesting costs heap, not the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         add(problems, file, "not a JSON object");
         return false;

@@ -73,7 +73,8 @@ RoleNumbers defaultNumbers(const std::string& role) {
 RoleNumbers readRoleNumbers(const std::string& json, const std::string& role, const std::string& source) {
     RoleNumbers out = defaultNumbers(role);
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    // Iterative: a table of deeply nested arrays costs heap, not the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError() || !doc.IsObject()) {
         fl::logWarn("%s: not a JSON object; role %s plays with its default size and speed", source.c_str(),
                     role.c_str());
@@ -633,4 +634,10 @@ void Player::update(float) {
     }
     _isCollision = true;
     setPosition(snap);
+}
+
+std::array<int, 4> Player::readRoleTable(const std::string& json, const std::string& role,
+                                         const std::string& source) {
+    const RoleNumbers n = readRoleNumbers(json, role, source);
+    return {n.width, n.height, n.speed, n.footPos};
 }

@@ -10,6 +10,7 @@
 // Hazards (flames, monsters) are read from the map builder's shared lists; a
 // later kind of hazard only has to fill its list.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
     /// in its range (width and height 1 to 80, speed 1 to 8, foot offset 1 to 26)
     /// is logged and the role's default used instead.
     void loadPlayerInfo();
+    /// The numbers loadPlayerInfo takes for `role` from the role table text
+    /// (width, height, speed, foot offset), with the same checks and defaults.
+    static std::array<int, 4> readRoleTable(const std::string& json, const std::string& role,
+                                            const std::string& source);
 
     virtual float getWidth() const { return _width; }
     virtual void setWidth(float w) { _width = w; }

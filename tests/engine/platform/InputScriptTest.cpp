@@ -195,6 +195,13 @@ TEST_F(InputScriptTest, UnreadableFileGivesAnEmptyScriptAndALogLine) {
     ASSERT_EQ(s.getEvents().size(), 1u);
     EXPECT_EQ(s.getEvents()[0].key, KeyCode::Space);
     std::filesystem::remove(path);
+
+    logged.clear();
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(InputScript::load(folder, &s));
+    EXPECT_TRUE(s.getEvents().empty());
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("is a folder, not a file"), std::string::npos) << logged[0];
 }
 
 }  // namespace

@@ -342,13 +342,20 @@ TEST_F(SettingsStoreTest, DamagedMainFileFallsBackToBackupOrEmpty) {
                 writeBytes(path(SettingsStore::kBackupName), goodBackup);
             else
                 fs::remove(path(SettingsStore::kBackupName));
+            fs::remove(path(SettingsStore::kDamagedName));
             clearLogs();
+            const std::string damaged = c.damage(goodMain);
             SettingsStore store;
             ASSERT_TRUE(store.open(dir_));
             EXPECT_TRUE(logged(fl::LogLevel::Warn, {path(SettingsStore::kFileName), "damaged", c.reason})) << allLogs();
+            // The damaged bytes are kept aside, never overwritten.
+            EXPECT_EQ(readBytes(path(SettingsStore::kDamagedName)), damaged);
             if (withBackup) {
                 expectBackupValues(store);
-                EXPECT_TRUE(logged(fl::LogLevel::Warn, {"using backup", path(SettingsStore::kBackupName)}));
+                EXPECT_TRUE(logged(fl::LogLevel::Warn,
+                                   {"restored", "from backup", path(SettingsStore::kBackupName)}));
+                // The good backup repaired the main file at once.
+                EXPECT_EQ(readBytes(path(SettingsStore::kFileName)), goodBackup);
             } else {
                 expectEmpty(store);
                 EXPECT_TRUE(logged(fl::LogLevel::Warn, {"no backup", "starting with empty settings"}));
@@ -376,7 +383,8 @@ TEST_F(SettingsStoreTest, MissingOrDamagedBackupIsHandled) {
         SettingsStore store;
         ASSERT_TRUE(store.open(dir_));
         expectBackupValues(store);
-        EXPECT_TRUE(logged(fl::LogLevel::Warn, {"is missing", "using backup"}));
+        EXPECT_TRUE(logged(fl::LogLevel::Warn, {"is missing", "restored", "from backup"}));
+        EXPECT_EQ(readBytes(path(SettingsStore::kFileName)), goodBackup);
     }
     writeBytes(path(SettingsStore::kFileName), "rubbish");
     writeBytes(path(SettingsStore::kBackupName), goodBackup.substr(0, 12));
@@ -396,6 +404,47 @@ TEST_F(SettingsStoreTest, MissingOrDamagedBackupIsHandled) {
     ASSERT_TRUE(fresh.open(dir_));
     expectEmpty(fresh);
     EXPECT_FALSE(logged(fl::LogLevel::Warn, {"settings"})) << "a first run is not a problem: " << allLogs();
+}
+
+TEST_F(SettingsStoreTest, FirstSaveOfAFolderAlsoMakesTheBackup) {
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.open(dir_));
+        store.setInt("volume", 5);
+        ASSERT_TRUE(store.flush());
+    }
+    // One save only, as a first launch makes: a damaged main file still loses nothing.
+    EXPECT_EQ(readBytes(path(SettingsStore::kBackupName)), readBytes(path(SettingsStore::kFileName)));
+    writeBytes(path(SettingsStore::kFileName), "FLST garbage");
+    clearLogs();
+    {
+        SettingsStore store;
+        ASSERT_TRUE(store.open(dir_));
+        EXPECT_EQ(store.getInt("volume", -1), 5);
+        // Said once, at load; the next save is quiet.
+        store.setInt("volume", 6);
+        ASSERT_TRUE(store.flush());
+    }
+    size_t restored = 0;
+    std::unique_lock<std::mutex> lock(logMutex_);
+    for (const auto& l : logs_) restored += l.second.find("restored") != std::string::npos ? 1 : 0;
+    lock.unlock();
+    EXPECT_EQ(restored, 1u) << allLogs();
+    SettingsStore again;
+    ASSERT_TRUE(again.open(dir_));
+    EXPECT_EQ(again.getInt("volume", -1), 6);
+}
+
+TEST_F(SettingsStoreTest, FileBytesAreCheckedAsOpenReadsThem) {
+    writeMainAndBackup();
+    std::size_t values = 0;
+    std::string reason;
+    EXPECT_TRUE(SettingsStore::checkFileBytes(readBytes(path(SettingsStore::kFileName)), &values, &reason));
+    EXPECT_EQ(values, 3u);
+    EXPECT_EQ(reason, "");
+    EXPECT_FALSE(SettingsStore::checkFileBytes("FLST", &values, &reason));
+    EXPECT_EQ(values, 0u);
+    EXPECT_NE(reason.find("truncated"), std::string::npos) << reason;
 }
 
 TEST_F(SettingsStoreTest, DamagedMainFileNeverReplacesTheBackup) {

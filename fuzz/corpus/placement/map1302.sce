@@ -1,0 +1,57 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- 1302 雪球: rolling snowballs -->
+<Scene map="1302" width="15" height="11">
+  <Cell Name="bc-冰柱" X="2" Y="2"/>
+  <Cell Name="bc-冰柱" X="4" Y="2"/>
+  <Cell Name="bc-冰柱" X="6" Y="2"/>
+  <Cell Name="bc-冰柱" X="8" Y="2"/>
+  <Cell Name="bc-冰柱" X="10" Y="2"/>
+  <Cell Name="bc-冰柱" X="12" Y="2"/>
+  <Cell Name="bc-冰柱" X="2" Y="4"/>
+  <Cell Name="bc-冰柱" X="4" Y="4"/>
+  <Cell Name="bc-冰柱" X="6" Y="4"/>
+  <Cell Name="bc-冰柱" X="8" Y="4"/>
+  <Cell Name="bc-冰柱" X="10" Y="4"/>
+  <Cell Name="bc-冰柱" X="12" Y="4"/>
+  <Cell Name="bc-冰柱" X="2" Y="6"/>
+  <Cell Name="bc-冰柱" X="4" Y="6"/>
+  <Cell Name="bc-冰柱" X="6" Y="6"/>
+  <Cell Name="bc-冰柱" X="8" Y="6"/>
+  <Cell Name="bc-冰柱" X="10" Y="6"/>
+  <Cell Name="bc-冰柱" X="12" Y="6"/>
+  <Cell Name="bc-冰柱" X="2" Y="8"/>
+  <Cell Name="bc-冰柱" X="4" Y="8"/>
+  <Cell Name="bc-冰柱" X="6" Y="8"/>
+  <Cell Name="bc-冰柱" X="8" Y="8"/>
+  <Cell Name="bc-冰柱" X="10" Y="8"/>
+  <Cell Name="bc-冰柱" X="12" Y="8"/>
+  <Cell Name="bc-雪块" X="4" Y="1"/>
+  <Cell Name="bc-雪块" X="8" Y="1"/>
+  <Cell Name="bc-雪块" X="12" Y="1"/>
+  <Cell Name="bc-雪块" X="5" Y="2"/>
+  <Cell Name="bc-雪块" X="11" Y="2"/>
+  <Cell Name="bc-雪块" X="1" Y="3"/>
+  <Cell Name="bc-雪块" X="4" Y="3"/>
+  <Cell Name="bc-雪块" X="8" Y="3"/>
+  <Cell Name="bc-雪块" X="3" Y="4"/>
+  <Cell Name="bc-雪块" X="6" Y="5"/>
+  <Cell Name="bc-雪块" X="10" Y="5"/>
+  <Cell Name="bc-雪块" X="1" Y="6"/>
+  <Cell Name="bc-雪块" X="9" Y="6"/>
+  <Cell Name="bc-雪块" X="13" Y="6"/>
+  <Cell Name="bc-雪块" X="4" Y="7"/>
+  <Cell Name="bc-雪块" X="10" Y="7"/>
+  <Cell Name="bc-雪块" X="3" Y="8"/>
+  <Cell Name="bc-雪块" X="4" Y="9"/>
+  <Cell Name="bc-雪块" X="8" Y="9"/>
+  <Cell Name="bc-雪块" X="12" Y="9"/>
+  <Cell Name="bc-雪球-左" X="13" Y="3"/>
+  <Cell Name="bc-雪球-右" X="1" Y="5"/>
+  <Cell Name="bc-雪球-左" X="13" Y="7"/>
+  <Cell Name="bc-出口" X="8" Y="5"/>
+  <Cell Name="小章鱼(怪)" X="13" Y="1"/>
+  <Cell Name="企鹅怪" X="7" Y="7"/>
+  <Cell Name="小章鱼(怪)" X="1" Y="9"/>
+  <Cell Name="小章鱼(怪)" X="13" Y="9"/>
+  <Cell Name="玩家" X="1" Y="1"/>
+</Scene>

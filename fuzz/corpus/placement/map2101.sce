@@ -1,0 +1,51 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- 2101 挑战·林间: faster monsters, fewer blocks -->
+<Scene map="2101" width="15" height="11">
+  <Cell Name="cl-石墙" X="4" Y="1"/>
+  <Cell Name="cl-大树" X="2" Y="2"/>
+  <Cell Name="cl-石墙" X="4" Y="2"/>
+  <Cell Name="cl-大树" X="6" Y="2"/>
+  <Cell Name="cl-大树" X="8" Y="2"/>
+  <Cell Name="cl-大树" X="10" Y="2"/>
+  <Cell Name="cl-大树" X="12" Y="2"/>
+  <Cell Name="cl-石墙" X="8" Y="3"/>
+  <Cell Name="cl-大树" X="2" Y="4"/>
+  <Cell Name="cl-大树" X="4" Y="4"/>
+  <Cell Name="cl-大树" X="6" Y="4"/>
+  <Cell Name="cl-石墙" X="8" Y="4"/>
+  <Cell Name="cl-大树" X="10" Y="4"/>
+  <Cell Name="cl-大树" X="12" Y="4"/>
+  <Cell Name="cl-石墙" X="4" Y="5"/>
+  <Cell Name="cl-石墙" X="8" Y="5"/>
+  <Cell Name="cl-大树" X="2" Y="6"/>
+  <Cell Name="cl-石墙" X="4" Y="6"/>
+  <Cell Name="cl-大树" X="6" Y="6"/>
+  <Cell Name="cl-大树" X="8" Y="6"/>
+  <Cell Name="cl-大树" X="10" Y="6"/>
+  <Cell Name="cl-大树" X="12" Y="6"/>
+  <Cell Name="cl-石墙" X="4" Y="7"/>
+  <Cell Name="cl-石墙" X="11" Y="7"/>
+  <Cell Name="cl-大树" X="2" Y="8"/>
+  <Cell Name="cl-大树" X="4" Y="8"/>
+  <Cell Name="cl-大树" X="6" Y="8"/>
+  <Cell Name="cl-大树" X="8" Y="8"/>
+  <Cell Name="cl-大树" X="10" Y="8"/>
+  <Cell Name="cl-石墙" X="11" Y="8"/>
+  <Cell Name="cl-大树" X="12" Y="8"/>
+  <Cell Name="cl-石墙" X="8" Y="9"/>
+  <Cell Name="cl-石块" X="8" Y="1"/>
+  <Cell Name="cl-石块" X="11" Y="2"/>
+  <Cell Name="cl-石块" X="1" Y="3"/>
+  <Cell Name="cl-石块" X="3" Y="4"/>
+  <Cell Name="cl-石块" X="12" Y="5"/>
+  <Cell Name="cl-石块" X="1" Y="7"/>
+  <Cell Name="cl-石块" X="8" Y="7"/>
+  <Cell Name="cl-石块" X="4" Y="9"/>
+  <Cell Name="cl-石块" X="12" Y="9"/>
+  <Cell Name="cl-出口" X="6" Y="5"/>
+  <Cell Name="猪怪-bt" X="12" Y="1"/>
+  <Cell Name="蘑菇怪-bt" X="13" Y="4"/>
+  <Cell Name="蘑菇怪-bt" X="1" Y="9"/>
+  <Cell Name="猴怪-bt" X="13" Y="9"/>
+  <Cell Name="玩家" X="1" Y="1"/>
+</Scene>
