@@ -48,6 +48,10 @@ public:
     virtual void setLvDaiSpeed(const fl::Vec2& speed) { _lvDaiSpeed = speed; }
     virtual int getBattleTime() const { return _battleTime; }
     virtual void setBattleTime(int seconds) { _battleTime = seconds; }
+    /// Lasting for the level: the bomb button was switched off ("disable_bomb_button"), possibly
+    /// before the button existed to hear it.
+    virtual bool getBombButtonDisabled() const { return _bombButtonDisabled; }
+    virtual void setBombButtonDisabled(bool disabled) { _bombButtonDisabled = disabled; }
     /// The node that holds the level's map and scrolls it (a MapLayer), not owned.
     virtual fl::Node* getMapLayer() const { return _mapLayer; }
     virtual void setMapLayer(fl::Node* layer) { _mapLayer = layer; }
@@ -83,4 +87,5 @@ private:
     int _battleTime = 0;
     std::vector<WoodBox*> _slidingList;
     fl::Node* _mapLayer = nullptr;
+    bool _bombButtonDisabled = false;
 };

@@ -95,8 +95,13 @@ struct IntField {
 MapUtil::MapUtil() = default;
 MapUtil::~MapUtil() = default;
 
+namespace {
+// The builder once made, for the list helpers that keep its indexes in step.
+MapUtil* g_made = nullptr;
+}  // namespace
+
 MapUtil* MapUtil::getInstance() {
-    static MapUtil* instance = new MapUtil();
+    static MapUtil* instance = g_made = new MapUtil();
     // Once per dispose cycle: a missing catalogue is read (and logged) once,
     // not again on every call while the level runs.
     if (instance->_mapCells.empty() && !instance->_dataRead) instance->__loadData();
@@ -126,6 +131,7 @@ void MapUtil::dispose() {
     MonsterPropertyVector properties;
     properties.swap(_monsterProperties);
     _mapTxt.clear();
+    _flameIndex.clear();
     _dataRead = false;
 }
 
@@ -342,7 +348,10 @@ fl::Size MapUtil::getMapSizeInPixle() {
 // --- shared lists -------------------------------------------------------------------
 
 void MapUtil::addToList(MapObjectVector& list, MapObject* object) {
-    if (object) list.emplace_back(object);
+    if (!object) return;
+    list.emplace_back(object);
+    if (g_made && &list == &g_made->_flames && g_made->_flameIndex.size() + 1 == list.size())
+        g_made->_flameIndex.add(object);
 }
 
 bool MapUtil::removeFromList(MapObjectVector& list, MapObject* object) {
@@ -351,7 +360,16 @@ bool MapUtil::removeFromList(MapObjectVector& list, MapObject* object) {
                              [object](const fl::RefPtr<MapObject>& o) { return o.get() == object; });
     bool found = it != list.end();
     list.erase(it, list.end());
+    if (found && g_made && &list == &g_made->_flames) g_made->_flameIndex.remove(object);
     return found;
+}
+
+const CellIndex& MapUtil::getFlameIndex() {
+    const int cols = static_cast<int>(_mapSize.width);
+    const int rows = static_cast<int>(_mapSize.height);
+    if (_flameIndex.size() != _flames.size() || _flameIndex.cols() != cols || _flameIndex.rows() != rows)
+        _flameIndex.rebuild(_flames, cols, rows);
+    return _flameIndex;
 }
 
 bool MapUtil::listContains(const MapObjectVector& list, const MapObject* object) {

@@ -21,6 +21,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+#include "game/CellIndex.h"
 
 namespace fl {
 class Node;
@@ -128,6 +129,11 @@ public:
     static bool removeFromList(MapObjectVector& list, MapObject* object);
     static bool listContains(const MapObjectVector& list, const MapObject* object);
 
+    /// The flames by cell, in flame-list order. Kept in step by addToList and
+    /// removeFromList; rebuilt from the list when its size says it was changed
+    /// some other way, or when the map size changed.
+    const CellIndex& getFlameIndex();
+
     // ==== map building (MapUtilBuild.cpp) =========================================
     // Owned by the map-building side; declarations below may change with it.
 
@@ -182,6 +188,7 @@ private:
     MapObjectVector _obstacles;
     MapObjectVector _borders;
     std::vector<MapTxtRow> _mapTxt;
+    CellIndex _flameIndex;
     float _mapWidthInPixle = 0;
     float _mapHeightInPixle = 0;
     fl::Size _mapSize;

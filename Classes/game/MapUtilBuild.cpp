@@ -22,6 +22,8 @@
 #include "game/objects/GroundTile.h"
 #include "game/objects/MapBorder.h"
 #include "game/objects/MapObject.h"
+#include "game/objects/Monster.h"
+#include "game/objects/Player.h"
 
 namespace {
 
@@ -62,8 +64,8 @@ const TypeClass kTypeClasses[] = {
     {51, make<BigBuilding>, Joins::None},
     {55, nullptr /* SnowBallMan */, Joins::Obstacles},
     {59, nullptr /* SnowBallMan */, Joins::Obstacles},
-    {88, nullptr /* Player */, Joins::None},
-    {100, nullptr /* Monster */, Joins::None},
+    {88, make<Player>, Joins::None},
+    {100, make<Monster>, Joins::None},
 };
 const TypeClass kAnyOtherType = {0, make<GroundTile>, Joins::Obstacles};
 
@@ -145,7 +147,15 @@ fl::Node* MapUtil::getCommonTileLayer() {
     const std::string file = getSceMapName();
     const std::string text = fl::FileUtils::getInstance()->getStringFromFile(file);
     const int mapRows = static_cast<int>(_mapSize.height);
+    bool havePlayer = false;
     for (const Placement& p : parsePlacement(text, file)) {
+        // A level has one player: a second one would take over the game state's registration.
+        const MapCell* entry = getMapCellByName(p.name);
+        if (entry && entry->getCellType() == MapObject::kTypePlayer && havePlayer) {
+            fl::logWarn("%s: a second player cell at (%d, %d) is ignored; the first one plays", file.c_str(),
+                        p.x, p.y);
+            continue;
+        }
         MapObject* object = getMapObject(p.name);
         if (!object) {
             fl::logWarn("get %s mapObj failed ", p.name.c_str());
@@ -156,6 +166,7 @@ fl::Node* MapUtil::getCommonTileLayer() {
             removeFromList(_obstacles, object);
             continue;
         }
+        if (object->getType() == MapObject::kTypePlayer) havePlayer = true;
         object->setRow(p.y);
         object->setCol(p.x);
         layer->addChild(object);
@@ -195,6 +206,8 @@ fl::Node* MapUtil::getCommonTileLayer() {
             }
         }
     }
+    if (!havePlayer)
+        fl::logWarn("%s: no player cell (type 88); the level runs without a player", file.c_str());
     return layer;
 }
 

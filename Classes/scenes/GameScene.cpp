@@ -6,6 +6,10 @@
 #include "GameEvents.h"
 #include "Util.h"
 #include "VisibleRect.h"
+#include "components/BomberButton.h"
+#include "components/DirectionButton.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/core/Log.h"
@@ -16,6 +20,8 @@
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
 #include "game/PlayerInfoParam.h"
+#include "game/objects/MapObject.h"
+#include "game/objects/PlayerItem.h"
 #include "scenes/MapLayer.h"
 
 namespace {
@@ -130,12 +136,15 @@ bool GameScene::init() {
     setMapName(MapUtil::getInstance()->getMapName());
     _textureList = getLevelTextures(config->getSelectSceneName(), config->getSelectLevel(), role);
 
+    // A player that fails to initialise must not leave the last level's player registered.
+    _gameManager->setPlayer(nullptr);
     _gameManager->setBombNum(1);
     _gameManager->setBombPower(1);
     _gameManager->setGameScore(0);
     _gameManager->setGameResult(GameManager::GameResult::Playing);
     _gameManager->setBattleTime(0);
     _gameManager->setLvDaiSpeed(fl::Vec2(0, 0));
+    _gameManager->setBombButtonDisabled(false);
     return true;
 }
 
@@ -147,7 +156,8 @@ void GameScene::onEnter() {
         this, [this](fl::Ref* sender) { nextLevel(sender); }, GameEvents::kGameNext);
     center->addObserver(
         this, [this](fl::Ref* sender) { retry(sender); }, GameEvents::kGameRetry);
-    // "create_player_item" is answered here once pick-up items exist.
+    center->addObserver(
+        this, [this](fl::Ref* sender) { createPlayerItem(sender); }, GameEvents::kCreatePlayerItem);
     _gameManager->setIsGameOver(false);
 }
 
@@ -181,8 +191,9 @@ void GameScene::startGame() {
     } else {
         Util::playSound(withName("music/bg/music_game_%s.mp3", sceneLetters()), true);
     }
-    // The items' animations are built here once pick-up items exist.
     _gameManager->setPlayerItems(levelItemKinds());
+    for (const PlayerItemType& kind : _gameManager->getPlayerItems())
+        _gameManager->initPlayerItemAnimations(kind.frameName, kind.name, kind.delay);
 
     MapLayer* mapLayer = MapLayer::create();
     _gameManager->setMapLayer(mapLayer);
@@ -208,12 +219,27 @@ void GameScene::startGame() {
     addUIComponents();
     // The pause dialog and the result screen are added here, before the map layer, once they exist.
     addChild(mapLayer, -1);
+    // The objects have entered the map and counted themselves: a level without
+    // a monster must still open its door.
+    if (_gameManager->getMonsterCount() == 0 && map->getMonsters().empty())
+        fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGamePass);
     schedule([this](float dt) { _battleTime(dt); }, kBattleClock, 1.0f);
 }
 
 void GameScene::addUIComponents() {
-    // The heads-up display, the bomb button and the direction pad (scaled by
-    // _scaleFactor) are added here, in that order, once they exist.
+    // The heads-up display is added here first, before the bomb button, once it exists.
+    if (BomberButton* bomb = BomberButton::create()) {
+        bomb->setScale(_scaleFactor);
+        addChild(bomb);
+    } else {
+        fl::logWarn("the bomb button cannot be made: no bomb can be laid in this level");
+    }
+    if (DirectionButton* pad = DirectionButton::create()) {
+        pad->setScale(_scaleFactor);
+        addChild(pad);
+    } else {
+        fl::logWarn("the direction pad cannot be made");
+    }
 }
 
 void GameScene::_battleTime(float dt) {
@@ -236,6 +262,11 @@ void GameScene::retry(fl::Ref*) {
     fl::Director::getInstance()->purgeCachedData();
     _tearDownLevel();
     if (GameScene* again = GameScene::create()) again->run();
+}
+
+void GameScene::createPlayerItem(fl::Ref* sender) {
+    // The payload is the destroyed tile; anything else drops nothing.
+    PlayerItem::dropAt(dynamic_cast<MapObject*>(sender));
 }
 
 bool GameScene::_ownsGameStateMap() const {

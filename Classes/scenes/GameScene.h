@@ -3,7 +3,8 @@
 // loading screen, shows the level's tip picture for 3 seconds when it has
 // one, then builds the map into a MapLayer and starts the level's
 // one-second clock. "game_next" and "game_retry" replace it with a new
-// GameScene (the next level, or the same one again).
+// GameScene (the next level, or the same one again); "create_player_item"
+// may drop a pick-up item where a tile was destroyed.
 
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ public:
     void nextLevel(fl::Ref* sender);
     /// "game_retry": the same level in a new scene.
     void retry(fl::Ref* sender);
+    /// "create_player_item" (payload: the destroyed tile): may drop an item on the tile's cell.
+    void createPlayerItem(fl::Ref* sender);
 
 private:
     /// Whether the game state's map layer is the one this scene built (a child of this layer).

@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
+#include "game/objects/Player.h"
 
 namespace {
 // How far past the screen centre the player may walk before the map follows.
@@ -33,9 +34,11 @@ void MapLayer::onEnter() {
 }
 
 void MapLayer::update(float) {
-    // The camera follows the game state's player: once the player exists, its world
-    // position, collision flag, walk speed and steering direction go to followPlayer.
-    // Until then there is nobody to follow and the map stays where the scene put it.
+    // Without a player (a level that has none) the map stays where the scene put it.
+    Player* player = GameManager::getInstance()->getPlayer();
+    if (!player || !player->getParent()) return;
+    const fl::Vec2 world = player->getParent()->convertToWorldSpace(player->getPosition());
+    followPlayer(world, player->getIsCollision(), player->getWalkSpeed(), player->getSmartDirection());
 }
 
 void MapLayer::followPlayer(const fl::Vec2& player, bool blocked, const fl::Vec2& walkSpeed,

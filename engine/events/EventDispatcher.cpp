@@ -5,6 +5,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/InputFilter.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
@@ -213,7 +214,12 @@ void EventDispatcher::cancelAllTouches() {
     for (auto& t : active) dispatchTouch(TouchPhase::Cancelled, t.first, t.second);
 }
 
-void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+void EventDispatcher::dispatchStick(float x, float y) {
+    if (_filter) _filter->filterStick(x, y);
+}
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed, KeyCode physical) {
+    if (_filter && _filter->filterKey(key, physical == KeyCode::Unknown ? key : physical, pressed)) return;
     if (!_enabled) return;
     ++_dispatching;
     const uint64_t newest = _registrations;

@@ -17,6 +17,7 @@
 namespace fl {
 
 class EventListener;
+class InputFilter;
 class Node;
 class Touch;
 
@@ -46,7 +47,15 @@ public:
     void dispatchTouch(TouchPhase phase, int touchId, const Vec2& location);
     /// Ends every touch in progress as cancelled (focus loss).
     void cancelAllTouches();
-    void dispatchKey(KeyCode key, bool pressed);
+    /// `physical` is the key at that place on the keyboard; Unknown means the same as `key`.
+    /// The input filter, when there is one, hears it first and may take it.
+    void dispatchKey(KeyCode key, bool pressed, KeyCode physical = KeyCode::Unknown);
+    /// A controller's left stick (axes in [-1, 1], y up): only the input filter hears it.
+    void dispatchStick(float x, float y);
+    /// Not owned; null removes it. It hears keys even while the global switch is off, so that
+    /// it always knows which keys are held; what it does with them is its own affair.
+    void setInputFilter(InputFilter* filter) { _filter = filter; }
+    InputFilter* getInputFilter() const { return _filter; }
     size_t getActiveTouchCount() const { return _touches.size(); }
 
 private:
@@ -60,6 +69,7 @@ private:
     int _dispatching = 0;
     bool _enabled = true;
     bool _dirty = false;
+    InputFilter* _filter = nullptr;
 };
 
 }  // namespace fl

@@ -65,6 +65,15 @@ std::string parseLine(const std::vector<std::string>& t, ScriptedEvent* e) {
         e->kind = what == "key-down" ? ScriptedEvent::Kind::KeyDown : ScriptedEvent::Kind::KeyUp;
         return {};
     }
+    if (what == "stick") {
+        if (t.size() != 4) return "stick wants X Y";
+        if (!readCoordinate(t[2], &e->location.x) || !readCoordinate(t[3], &e->location.y) ||
+            std::fabs(e->location.x) > 1 || std::fabs(e->location.y) > 1) {
+            return "the stick \"" + t[2] + " " + t[3] + "\" is not two numbers in [-1, 1]";
+        }
+        e->kind = ScriptedEvent::Kind::Stick;
+        return {};
+    }
     return "unknown event \"" + what + "\"";
 }
 
@@ -139,6 +148,9 @@ size_t InputScript::dispatchUpTo(uint64_t frame, EventDispatcher& dispatcher) {
                 break;
             case ScriptedEvent::Kind::KeyUp:
                 dispatcher.dispatchKey(e.key, false);
+                break;
+            case ScriptedEvent::Kind::Stick:
+                dispatcher.dispatchStick(e.location.x, e.location.y);
                 break;
         }
     }

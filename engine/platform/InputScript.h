@@ -1,7 +1,9 @@
 #pragma once
 // Scripted input for headless and repeatable runs: one event a line,
 //   FRAME touch-down|touch-move|touch-up ID X Y    (X Y in view points, y up)
-//   FRAME key-down|key-up NAME                     (NAME as keyCodeFromName reads it)
+//   FRAME key-down|key-up NAME                     (NAME as keyCodeFromName reads it:
+//                                                   keys by their place, and "pad-up", "pad-a"...)
+//   FRAME stick X Y                                (a controller's left stick, axes -1..1, y up)
 // Blank lines and lines starting with # are ignored; a malformed line is
 // logged with its line number and skipped, never fatal.
 
@@ -17,11 +19,11 @@ namespace fl {
 class EventDispatcher;
 
 struct ScriptedEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp };
+    enum class Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Stick };
     uint64_t frame = 0;
     Kind kind = Kind::TouchDown;
     int touchId = 0;
-    Vec2 location;
+    Vec2 location;  // the stick's axes for Stick
     KeyCode key = KeyCode::Unknown;
     int line = 0;  // 1-based, in the text it came from
 };

@@ -3,8 +3,13 @@
 // fingers as touches from kFirstFingerId up (each keeps its id while down),
 // positions through the letterbox into view points with y up; keys as
 // KeyCodes; focus loss or minimising as one didEnterBackground and the return
-// as one willEnterForeground (touches in progress are cancelled).
+// as one willEnterForeground (touches in progress are cancelled). Keys carry
+// their place on the keyboard too (SDL's scancode), so steering works on any
+// layout. Game controllers (SDL's game-controller API) are opened when they
+// are plugged in and closed when they go; their buttons arrive as the Pad
+// keys and the left stick through EventDispatcher::dispatchStick.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,8 +39,22 @@ public:
     bool isInBackground() const { return _background; }
     /// The engine's key for an SDL key code (Unknown when the engine has none).
     static KeyCode keyFromSdl(int32_t sdlKey);
+    /// The engine's key at the place of an SDL scancode (Unknown when the engine has none).
+    static KeyCode keyFromScancode(int scancode);
+    /// The Pad key of an SDL game-controller button (Unknown for the others).
+    static KeyCode keyFromControllerButton(int button);
+    size_t getControllerCount() const { return _controllers.size(); }
+    ~SdlEventTranslator();
+    SdlEventTranslator(const SdlEventTranslator&) = delete;
+    SdlEventTranslator& operator=(const SdlEventTranslator&) = delete;
 
 private:
+    struct Controller {
+        int32_t instance;
+        void* handle;      // SDL_GameController*
+        uint32_t held;     // a bit per Pad key held down
+        float x, y;        // the left stick, y up
+    };
     struct Finger {
         int64_t device, finger;
         int id;
@@ -45,6 +64,8 @@ private:
     Result touch(const SDL_Event& e);
     void updateBackground();
     void dropTouches();
+    Result controller(const SDL_Event& e);
+    void closeController(size_t index);
 
     EventDispatcher* _dispatcher;
     Application* _app;
@@ -52,6 +73,7 @@ private:
     Letterbox _box = Letterbox::identity(1, 1);
     bool _mouseDown = false;
     std::vector<Finger> _fingers;
+    std::vector<Controller> _controllers;
     bool _focused = true, _minimised = false, _background = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/FixedStepClock.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/platform/View.h"
@@ -25,6 +26,8 @@ SdlWindowRunner::SdlWindowRunner(Application* app, const Size& frameSize, Window
 SdlWindowRunner::~SdlWindowRunner() {
     if (Director* d = Director::peekInstance()) d->setDrawHandler(nullptr);
     if (_window) setMessageBoxHandler(nullptr);
+    _translator.reset();  // closes the controllers it opened
+    if (_controllersUp) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     _renderer.reset();
     if (_window) SDL_DestroyWindow(_window);
     if (_videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -50,6 +53,15 @@ bool SdlWindowRunner::open() {
     SDL_SetWindowMinimumSize(_window, 160, 100);
     _renderer = SdlRenderer::createForWindow(_window, _options.vsync);
     if (!_renderer) return false;
+    SDL_RendererInfo info;
+    _vsyncHolds = _options.vsync && SDL_GetRendererInfo(_renderer->getSdlRenderer(), &info) == 0 &&
+                  (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // Controllers are optional: without the subsystem the keyboard and the mouse still play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        _controllersUp = true;
+    } else {
+        logWarn("no game controllers: %s", SDL_GetError());
+    }
     Renderer::setCurrent(_renderer.get());
     installSdlMessageBox(_window);
     _translator = std::make_unique<SdlEventTranslator>(director->getEventDispatcher(), _app);
@@ -89,7 +101,13 @@ int SdlWindowRunner::run() {
         return 1;
     }
     FrameStatsCollector collector;
-    const Uint64 ticksPerSecond = SDL_GetPerformanceFrequency();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    // The game always advances in steps of the director's frame interval (1/60 s).
+    const double step =
+        director->getAnimationInterval() > 0 ? director->getAnimationInterval() : 1.0 / 60.0;
+    // Without vsync the loop waits out the rest of a step itself rather than spin.
+    const double interval = step;
+    FixedStepClock clock(step);
     Uint64 last = SDL_GetPerformanceCounter();
     while (!director->isEnding() && (_options.frames == 0 || _frame < _options.frames)) {
         Uint64 frameStart = SDL_GetPerformanceCounter();
@@ -119,21 +137,32 @@ int SdlWindowRunner::run() {
                 SDL_SetWindowTitle(_window, _title.c_str());
             }
         }
-        if (!director->isAnimating()) continue;
-        double interval =
-            director->getAnimationInterval() > 0 ? director->getAnimationInterval() : 1.0 / 60.0;
+        if (!director->isAnimating()) {
+            clock = FixedStepClock(step);  // coming back starts on a fresh clock
+            last = SDL_GetPerformanceCounter();
+            continue;
+        }
         Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a dragged window, a debugger) must not turn into one giant step.
-        float dt = _options.pace
-                       ? static_cast<float>(std::min(0.25, static_cast<double>(now - last) / ticksPerSecond))
-                       : static_cast<float>(interval);
+        // Unpaced (tests): one step for every displayed frame.
+        int steps = _options.pace ? clock.advance(static_cast<double>(now - last) / ticksPerSecond) : 1;
         last = now;
-        _script->dispatchUpTo(_frame, *director->getEventDispatcher());
-        _shootThisFrame = _capture.wantsShot(_frame);
-        director->mainLoop(dt);
-        collector.add(director->getLastUpdateMicros(), director->getLastDrawMicros(), Node::getLiveCount());
-        ++_frame;
-        if (_options.pace) {
+        if (steps == 0) {
+            // A display faster than the game: show the same state again.
+            _shootThisFrame = false;
+            if (Scene* scene = director->getRunningScene()) draw(scene);
+        }
+        for (int i = 0; i < steps && (_options.frames == 0 || _frame < _options.frames); ++i) {
+            _script->dispatchUpTo(_frame, *director->getEventDispatcher());
+            _shootThisFrame = _capture.wantsShot(_frame);
+            // Only the last step of a displayed frame is drawn, and any step a shot is asked of.
+            director->setDrawEnabled(i == steps - 1 || _shootThisFrame);
+            director->mainLoop(static_cast<float>(step));
+            collector.add(director->getLastUpdateMicros(), director->getLastDrawMicros(), Node::getLiveCount());
+            ++_frame;
+            if (director->isEnding()) break;
+        }
+        director->setDrawEnabled(true);
+        if (_options.pace && !_vsyncHolds) {
             double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / ticksPerSecond;
             if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
         }

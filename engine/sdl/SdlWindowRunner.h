@@ -1,8 +1,11 @@
 #pragma once
 // Runs the application in a resizable SDL window: events translated each
 // frame, the frame letterboxed into the window, F11 for desktop fullscreen,
-// about 60 frames a second (vsync, or SDL_Delay when vsync does not hold the
-// pace), closing the window ends the director.
+// closing the window ends the director. The game advances on a fixed clock
+// in whole 1/60 s steps (at most a few per displayed frame after a stall)
+// and is drawn once per displayed frame, so it plays at the same speed on a
+// 60, 120 or 144 Hz display; without vsync the loop paces itself at 60.
+// Frame numbers (--frames, scripted input, shots) count game steps.
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +59,8 @@ private:
     WindowRunOptions _options;
     FrameCapture _capture;
     bool _videoUp = false;
+    bool _controllersUp = false;
+    bool _vsyncHolds = false;
     SDL_Window* _window = nullptr;
     std::unique_ptr<SdlRenderer> _renderer;
     std::unique_ptr<SdlEventTranslator> _translator;

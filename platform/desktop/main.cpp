@@ -23,6 +23,8 @@
 #include "engine/sdl/SdlWindowRunner.h"
 #include "engine/storage/SettingsStore.h"
 #include "platform/desktop/DesktopServices.h"
+#include "platform/desktop/DesktopSteering.h"
+#include "platform/desktop/GameStats.h"
 #include "platform/desktop/LevelStart.h"
 #include "platform/desktop/Options.h"
 
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
     fl::CaptureOptions capture{options.screenshot, options.shotsDir, options.every};
     uint64_t frames = options.frames < 0 ? 0 : static_cast<uint64_t>(options.frames);
     int status = 0;
+    // Keys and controllers steer through the level's own pad and button.
+    auto steering = std::make_unique<DesktopSteering>(fl::Director::getInstance());
     if (options.frames == 0) {
         // Launching only (a smoke test of the start-up).
         status = app.didFinishLaunching() ? 0 : 1;
@@ -102,7 +106,9 @@ int main(int argc, char** argv) {
         run.renderAll = options.renderAll || options.stats;
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
-        if (options.stats) std::printf("%s\n", runner.getStats().toJson().c_str());
+        if (options.stats)
+            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
+        steering.reset();
         fl::Director::destroyInstance();
     } else {
         fl::WindowRunOptions run;
@@ -113,11 +119,14 @@ int main(int argc, char** argv) {
         fl::SdlMixerAudio::install();
         fl::SdlWindowRunner runner(&app, frame, run);
         status = runner.run();
-        if (options.stats) std::printf("%s\n", runner.getStats().toJson().c_str());
+        if (options.stats)
+            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
+        steering.reset();
         // The scene's textures and sounds go while their renderer and mixer still exist.
         fl::Director::destroyInstance();
         fl::AudioEngine::destroyInstance();
     }
+    steering.reset();
     fl::Director::destroyInstance();
     fl::SettingsStore::destroyInstance();  // writes what is still pending
     return status;

@@ -11,8 +11,10 @@
 // later kind of hazard only has to fill its list.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "game/objects/Bomb.h"
 #include "game/objects/MapObject.h"
 #include "game/objects/WalkDirection.h"
@@ -26,8 +28,15 @@ public:
     static constexpr int kWalkActionTag = 0;
     static constexpr int kBreathActionTag = 1;
 
+    static constexpr const char* kRoleTable = "res/players.bin";
+    /// Damage of a flame touching the player.
+    static constexpr float kFlameDamage = 50;
+    /// HP every role starts with, whatever the role table says.
+    static constexpr float kStartHP = 99;
+
     /// The player of `cell` (type 88) with the selected role's animations and
-    /// table values; null when the sprite cannot be made.
+    /// table values, registered as the game state's player; null when the
+    /// sprite cannot be made (nothing is registered then).
     static Player* create(MapCell* cell);
 
     bool initWithMapCell(MapCell* cell) override;
@@ -58,7 +67,10 @@ public:
     /// Lays a bomb of `type` on the player's cell; null when none is left, the
     /// cell holds a bomb already, or the game is over.
     Bomb* addBomb(Bomb::BombType type);
-    /// Width, height, speed and foot offset of the selected role; HP 99.
+    /// Width, height, speed and foot offset of the selected role; HP 99. A missing
+    /// or unreadable table, a missing role, or a value that is not a whole number
+    /// in its range (width and height 1 to 80, speed 1 to 8, foot offset 1 to 26)
+    /// is logged and the role's default used instead.
     void loadPlayerInfo();
 
     virtual float getWidth() const { return _width; }
@@ -87,11 +99,24 @@ public:
     virtual void setLvDaiDirection(WalkDirection d) { _lvDaiDirection = d; }
     /// True while hits hurt.
     bool getAttackable() const { return _attackable; }
+    /// True from a death until the next revival.
+    bool getIsDead() const { return _isDead; }
 
     Player();
     ~Player() override;
 
 private:
+    /// The role's animations, cut from its three sheets into the animation cache.
+    void _buildAnimations();
+    /// Flames, then monsters: the first of each whose box meets the player's hits it.
+    void _touchHazards();
+    /// True once the level is decided (lost, or won by the exit door): hits and bombs no longer count.
+    bool _isLevelOver() const;
+    /// Runs the cached animation roleName + "_" + `name` forever with `tag`; false when it is missing.
+    bool _loop(const std::string& name, int tag);
+    /// Positions a new bomb on `cell` and adds it to the map's tile layer.
+    Bomb* _placeBomb(Bomb* bomb, const fl::Vec2& cell);
+
     fl::Vec2 _coordinate;
     bool _attackable = true;
     float _width = 0;
@@ -106,4 +131,7 @@ private:
     WalkDirection _smartDirection = WalkDirection::None;
     bool _isCollision = false;
     WalkDirection _lvDaiDirection = WalkDirection::None;
+    bool _isDead = false;
+    // Reused for the per-frame hazard snapshots, so a frame allocates nothing.
+    std::vector<fl::RefPtr<MapObject>> _scan;
 };
