@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "engine/render/Texture.h"
-#include "engine/resources/SpriteFrame.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/SpriteFrame.h"
 #include "game/GameManager.h"
 #include "game/objects/Player.h"
 

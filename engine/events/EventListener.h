@@ -2,6 +2,7 @@
 // Listeners registered with the event dispatcher. A listener tied to a node
 // hears events only while that node is in the running scene and visible.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 

@@ -51,9 +51,9 @@ public:
 private:
     struct Controller {
         int32_t instance;
-        void* handle;      // SDL_GameController*
-        uint32_t held;     // a bit per Pad key held down
-        float x, y;        // the left stick, y up
+        void* handle;   // SDL_GameController*
+        uint32_t held;  // a bit per Pad key held down
+        float x, y;     // the left stick, y up
     };
     struct Finger {
         int64_t device, finger;

@@ -103,8 +103,7 @@ int SdlWindowRunner::run() {
     FrameStatsCollector collector;
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     // The game always advances in steps of the director's frame interval (1/60 s).
-    const double step =
-        director->getAnimationInterval() > 0 ? director->getAnimationInterval() : 1.0 / 60.0;
+    const double step = director->getAnimationInterval() > 0 ? director->getAnimationInterval() : 1.0 / 60.0;
     // Without vsync the loop waits out the rest of a step itself rather than spin.
     const double interval = step;
     FixedStepClock clock(step);
@@ -157,7 +156,8 @@ int SdlWindowRunner::run() {
             // Only the last step of a displayed frame is drawn, and any step a shot is asked of.
             director->setDrawEnabled(i == steps - 1 || _shootThisFrame);
             director->mainLoop(static_cast<float>(step));
-            collector.add(director->getLastUpdateMicros(), director->getLastDrawMicros(), Node::getLiveCount());
+            collector.add(director->getLastUpdateMicros(), director->getLastDrawMicros(),
+                          Node::getLiveCount());
             ++_frame;
             if (director->isEnding()) break;
         }

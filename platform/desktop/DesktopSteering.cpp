@@ -5,11 +5,11 @@
 
 #include "components/BomberButton.h"
 #include "components/DirectionButton.h"
-#include "engine/render/Texture.h"
-#include "engine/resources/SpriteFrame.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/render/Texture.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/scheduling/Scheduler.h"
 #include "game/GameManager.h"
 #include "game/objects/Player.h"
@@ -91,7 +91,8 @@ bool DesktopSteering::isSteering() const {
 }
 
 void DesktopSteering::press(int source, float angle) {
-    auto it = std::find_if(_held.begin(), _held.end(), [source](const Held& h) { return h.source == source; });
+    auto it =
+        std::find_if(_held.begin(), _held.end(), [source](const Held& h) { return h.source == source; });
     if (it != _held.end()) {
         it->angle = angle;  // a stick that moves keeps its place among the held
         return;
@@ -100,16 +101,20 @@ void DesktopSteering::press(int source, float angle) {
 }
 
 void DesktopSteering::letGo(int source) {
-    _held.erase(std::remove_if(_held.begin(), _held.end(), [source](const Held& h) { return h.source == source; }),
-                _held.end());
+    _held.erase(
+        std::remove_if(_held.begin(), _held.end(), [source](const Held& h) { return h.source == source; }),
+        _held.end());
 }
 
 bool DesktopSteering::filterKey(fl::KeyCode, fl::KeyCode physical, bool pressed) {
     float angle = 0;
     const bool steer = steeringAngle(physical, &angle);
     const bool bomb = isBombKey(physical);
-    if (!steer && !bomb) return false;
     const bool steering = isSteering();
+    if (!steer && !bomb) {
+        sync();  // a pause key may be on its way: what steering held lets go now
+        return false;
+    }
     fl::EventDispatcher* events = _director->getEventDispatcher();
     if (steer) {
         // Only a press made while steering steers: a key still down from a menu does not walk.
@@ -120,7 +125,8 @@ bool DesktopSteering::filterKey(fl::KeyCode, fl::KeyCode physical, bool pressed)
             letGo(static_cast<int>(physical));
         }
     } else if (pressed && steering) {
-        if (std::find(_bombKeys.begin(), _bombKeys.end(), physical) == _bombKeys.end()) _bombKeys.push_back(physical);
+        if (std::find(_bombKeys.begin(), _bombKeys.end(), physical) == _bombKeys.end())
+            _bombKeys.push_back(physical);
         if (!_bombDown) {
             if (BomberButton* button = findBombButton()) {
                 const fl::Size& size = button->getContentSize();
@@ -145,7 +151,8 @@ void DesktopSteering::filterStick(float x, float y) {
     if (std::hypot(x, y) < kStickDeadZone) {
         letGo(kStickSource);
     } else {
-        const bool held = std::any_of(_held.begin(), _held.end(), [](const Held& h) { return h.source == kStickSource; });
+        const bool held =
+            std::any_of(_held.begin(), _held.end(), [](const Held& h) { return h.source == kStickSource; });
         if (held || isSteering()) press(kStickSource, std::atan2(y, x) * kDegreesPerRadian);
     }
     sync();

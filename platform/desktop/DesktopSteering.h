@@ -67,7 +67,7 @@ private:
     void liftPad();
 
     fl::Director* _director;
-    std::vector<Held> _held;            // in the order they were pressed
+    std::vector<Held> _held;             // in the order they were pressed
     std::vector<fl::KeyCode> _bombKeys;  // bomb keys held since a press while steering
     const fl::Node* _pad = nullptr;      // compared only: the pad our touch went to
     bool _padDown = false;

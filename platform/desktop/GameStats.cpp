@@ -48,8 +48,8 @@ std::string gameStatsMember() {
     // The map layer is the game state's sign that a level is on screen.
     if (!game->getMapLayer()) return {};
     GameConfig* config = GameConfig::getInstance();
-    std::string out = "\"game\":{\"level\":" +
-                      jsonString(config->getSelectSceneName() + ":" + std::to_string(config->getSelectLevel()));
+    std::string out = "\"game\":{\"level\":" + jsonString(config->getSelectSceneName() + ":" +
+                                                          std::to_string(config->getSelectLevel()));
     out += ",\"result\":\"" + std::string(resultWord(game->getGameResult())) + "\"";
     out += ",\"time\":" + std::to_string(game->getBattleTime());
     out += ",\"score\":" + std::to_string(game->getGameScore());

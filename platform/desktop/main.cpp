@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
         if (options.stats)
-            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
+            std::printf("%s\n",
+                        fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         steering.reset();
         fl::Director::destroyInstance();
     } else {
@@ -120,7 +121,8 @@ int main(int argc, char** argv) {
         fl::SdlWindowRunner runner(&app, frame, run);
         status = runner.run();
         if (options.stats)
-            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
+            std::printf("%s\n",
+                        fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         steering.reset();
         // The scene's textures and sounds go while their renderer and mixer still exist.
         fl::Director::destroyInstance();

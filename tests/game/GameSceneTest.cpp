@@ -3,11 +3,14 @@
 
 #include "GameEvents.h"
 #include "LevelFixture.h"
+#include "components/BomberButton.h"
+#include "components/DirectionButton.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/View.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/SpriteFrame.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
@@ -180,6 +183,7 @@ TEST_F(GameSceneTest, InitialisationResetsTheCountersButKeepsTheShoes) {
     gm->setBattleTime(77);
     gm->setShoe(2);
     gm->setLvDaiSpeed(fl::Vec2(3, 1));
+    gm->setBombButtonDisabled(true);  // the last level's door switched its button off
     select("cl", 1);
     ASSERT_NE(GameScene::create(), nullptr);
     EXPECT_EQ(gm->getBombNum(), 1);
@@ -188,6 +192,7 @@ TEST_F(GameSceneTest, InitialisationResetsTheCountersButKeepsTheShoes) {
     EXPECT_EQ(gm->getBattleTime(), 0);
     EXPECT_EQ(gm->getShoe(), 2);
     EXPECT_EQ(gm->getLvDaiSpeed(), fl::Vec2(0, 0));
+    EXPECT_FALSE(gm->getBombButtonDisabled());
     // 960 x 640: both scales are 1.
     EXPECT_FLOAT_EQ(gm->getScaleFactor(), 1);
 }
@@ -255,6 +260,45 @@ TEST_F(GameSceneTest, StartBuildsTheMapLayerAndStartsTheLevel) {
     EXPECT_EQ(gm->getPlayerItems()[3].name, "power");
     EXPECT_EQ(_audio->currentMusic(), "music/bg/music_game_md.mp3");
     EXPECT_FALSE(gm->getIsGameOver());
+}
+
+TEST_F(GameSceneTest, ControlsComeAfterTheMapIsBuiltAndBeforeTheMapLayerIsAdded) {
+    std::vector<uint8_t> pixels(64 * 64 * 4, 0);
+    fl::Texture* texture = fl::Texture::create(64, 64, pixels.data(), true);
+    for (const char* frame : {"bomb_up.png", "bomb_down.png"})
+        fl::SpriteFrameCache::getInstance()->addSpriteFrame(
+            fl::SpriteFrame::create(texture, fl::Rect(0, 0, 60, 60)), frame);
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    GameScene* scene = runningGameScene();
+    int button = -1, pad = -1, map = -1;
+    const std::vector<fl::Node*>& children = scene->getChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (dynamic_cast<BomberButton*>(children[i])) button = static_cast<int>(i);
+        if (dynamic_cast<DirectionButton*>(children[i])) pad = static_cast<int>(i);
+        if (dynamic_cast<MapLayer*>(children[i])) map = static_cast<int>(i);
+    }
+    ASSERT_GE(button, 0);
+    ASSERT_GE(pad, 0);
+    // Children are kept in z-order: the map layer (z -1) sorts first, the controls keep their order.
+    EXPECT_EQ(map, 0);
+    EXPECT_LT(button, pad);
+    EXPECT_EQ(children[static_cast<size_t>(pad)]->getPosition(), fl::Vec2(0, 0));
+    EXPECT_EQ(children[static_cast<size_t>(button)]->getPosition(), fl::Vec2(960, 0));
+    EXPECT_FLOAT_EQ(children[static_cast<size_t>(pad)]->getScale(), 1);
+}
+
+TEST_F(GameSceneTest, LevelWithoutTheBombPictureStillPlaysWithItsPad) {
+    fl::SpriteFrameCache::getInstance()->removeSpriteFrameByName("bomb_up.png");
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    EXPECT_TRUE(logged("the bomb button cannot be made"));
+    bool hasPad = false;
+    for (fl::Node* child : runningGameScene()->getChildren())
+        hasPad |= dynamic_cast<DirectionButton*>(child) != nullptr;
+    EXPECT_TRUE(hasPad);
 }
 
 TEST_F(GameSceneTest, BossLevelPlaysTheBossTune) {

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
+#include "engine/events/InputFilter.h"
 #include "engine/events/Touch.h"
 
 namespace fl {
@@ -130,6 +131,53 @@ TEST_F(InputScriptTest, DispatchFeedsEachFrameOnceAndInOrder) {
     EXPECT_EQ(s.dispatchUpTo(1, dispatcher), 0u) << "a frame is fed once";
     EXPECT_EQ(s.dispatchUpTo(5, dispatcher), 2u) << "frames skipped over are still fed, in order";
     EXPECT_EQ(heard, (std::vector<std::string>{"down 5", "move 5", "key left", "up 5 at 30"}));
+    dispatcher.removeAllListeners();
+    AutoreleasePool::getInstance().drain();
+}
+
+TEST_F(InputScriptTest, ControllerButtonsAndTheStickHaveNames) {
+    InputScript s = InputScript::parse(
+        "0 key-down pad-up\n0 key-up PAD-A\n1 key-down pad-start\n2 stick -0.5 1\n"
+        "3 stick 1.5 0\n3 stick 0.5\n3 key-down pad-z\n3 stick nan 0\n",
+        "pad");
+    ASSERT_EQ(s.getEvents().size(), 4u);
+    EXPECT_EQ(s.getEvents()[0].key, KeyCode::PadUp);
+    EXPECT_EQ(s.getEvents()[1].key, KeyCode::PadA);
+    EXPECT_EQ(s.getEvents()[1].kind, Kind::KeyUp);
+    EXPECT_EQ(s.getEvents()[2].key, KeyCode::PadStart);
+    EXPECT_EQ(s.getEvents()[3].kind, Kind::Stick);
+    EXPECT_EQ(s.getEvents()[3].location, Vec2(-0.5f, 1));
+    ASSERT_EQ(s.getProblems().size(), 4u);  // beyond full travel, one axis, no such button, not a number
+    for (KeyCode k : {KeyCode::PadUp, KeyCode::PadDown, KeyCode::PadLeft, KeyCode::PadRight, KeyCode::PadA,
+                      KeyCode::PadB, KeyCode::PadX, KeyCode::PadY, KeyCode::PadStart, KeyCode::PadBack}) {
+        EXPECT_EQ(keyCodeFromName(keyCodeName(k)), k) << keyCodeName(k);
+    }
+}
+
+TEST_F(InputScriptTest, StickReachesOnlyTheInputFilter) {
+    struct Filter : InputFilter {
+        bool filterKey(KeyCode k, KeyCode physical, bool) override {
+            keys.push_back(std::string(keyCodeName(k)) + "@" + keyCodeName(physical));
+            return k == KeyCode::Up;
+        }
+        void filterStick(float x, float y) override { sticks.push_back(Vec2(x, y)); }
+        std::vector<std::string> keys;
+        std::vector<Vec2> sticks;
+    } filter;
+    EventDispatcher dispatcher;
+    dispatcher.setInputFilter(&filter);
+    std::vector<std::string> heard;
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyPressed = [&](KeyCode k) { heard.push_back(keyCodeName(k)); };
+    dispatcher.addListenerWithFixedPriority(keys, 1);
+    InputScript s = InputScript::parse("0 stick 0.25 -1\n0 key-down up\n0 key-down pad-b\n", "f");
+    s.dispatchUpTo(0, dispatcher);
+    ASSERT_EQ(filter.sticks.size(), 1u);
+    EXPECT_EQ(filter.sticks[0], Vec2(0.25f, -1));
+    EXPECT_EQ(filter.keys,
+              (std::vector<std::string>{"up@up", "pad-b@pad-b"}));  // a script's keys are by place
+    EXPECT_EQ(heard, std::vector<std::string>{"pad-b"});            // the filter took "up"
+    dispatcher.setInputFilter(nullptr);
     dispatcher.removeAllListeners();
     AutoreleasePool::getInstance().drain();
 }

@@ -37,10 +37,12 @@ struct AngleCase {
 
 // The quadrant boundaries belong to the range that starts there.
 const AngleCase kAngles[] = {
-    {45, kUp, WalkDirection::Up},       {-45, kRight, WalkDirection::Right}, {135, kLeft, WalkDirection::Left},
-    {-135, kDown, WalkDirection::Down}, {0, kRight, WalkDirection::Right},   {90, kUp, WalkDirection::Up},
-    {180, kLeft, WalkDirection::Left},  {-90, kDown, WalkDirection::Down},   {44, kRight, WalkDirection::Right},
-    {134, kUp, WalkDirection::Up},      {-46, kDown, WalkDirection::Down},   {-136, kLeft, WalkDirection::Left},
+    {45, kUp, WalkDirection::Up},       {-45, kRight, WalkDirection::Right},
+    {135, kLeft, WalkDirection::Left},  {-135, kDown, WalkDirection::Down},
+    {0, kRight, WalkDirection::Right},  {90, kUp, WalkDirection::Up},
+    {180, kLeft, WalkDirection::Left},  {-90, kDown, WalkDirection::Down},
+    {44, kRight, WalkDirection::Right}, {134, kUp, WalkDirection::Up},
+    {-46, kDown, WalkDirection::Down},  {-136, kLeft, WalkDirection::Left},
 };
 
 TEST_F(DirectionButtonTest, AngleTableChoosesDirectionAndLightsOnlyItsArrow) {
@@ -49,7 +51,8 @@ TEST_F(DirectionButtonTest, AngleTableChoosesDirectionAndLightsOnlyItsArrow) {
         EXPECT_EQ(DirectionButton::directionForAngle(c.degrees), c.direction);
         pad->walk(c.degrees);
         EXPECT_EQ(litArrow(pad), c.arrow);
-        for (int tag = 0; tag < 4; ++tag) EXPECT_EQ(arrow(pad, tag)->getOpacity(), tag == c.arrow ? 255 : 128);
+        for (int tag = 0; tag < 4; ++tag)
+            EXPECT_EQ(arrow(pad, tag)->getOpacity(), tag == c.arrow ? 255 : 128);
     }
 }
 
