@@ -67,3 +67,8 @@ void PerfectMenu::onExit() {
     if (getState() == State::Tracking && getSelectedItem()) isTouched = false;
     fl::Menu::onExit();
 }
+
+bool PerfectMenu::activateWithKey(fl::MenuItem* item) {
+    if (isTouched) return false;
+    return fl::Menu::activateWithKey(item);
+}

@@ -30,4 +30,7 @@ public:
     /// A menu removed while its finger is on an item gives the flag back, so
     /// one removed button can never lock every other.
     void onExit() override;
+    /// A key or controller press obeys the same rule: refused while any
+    /// PerfectMenu holds a finger on one of its items.
+    bool activateWithKey(fl::MenuItem* item) override;
 };

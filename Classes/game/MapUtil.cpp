@@ -126,6 +126,7 @@ void MapUtil::dispose() {
     bossBombs.swap(_bossBombs);
     obstacles.swap(_obstacles);
     borders.swap(_borders);
+    ++_listGeneration;
     MapCellVector cells;
     cells.swap(_mapCells);
     MonsterPropertyVector properties;
@@ -347,11 +348,14 @@ fl::Size MapUtil::getMapSizeInPixle() {
 
 // --- shared lists -------------------------------------------------------------------
 
+uint64_t MapUtil::_listGeneration = 0;
+
 void MapUtil::addToList(MapObjectVector& list, MapObject* object) {
     if (!object) return;
     list.emplace_back(object);
     if (g_made && &list == &g_made->_flames && g_made->_flameIndex.size() + 1 == list.size())
         g_made->_flameIndex.add(object);
+    ++_listGeneration;
 }
 
 bool MapUtil::removeFromList(MapObjectVector& list, MapObject* object) {
@@ -361,6 +365,7 @@ bool MapUtil::removeFromList(MapObjectVector& list, MapObject* object) {
     bool found = it != list.end();
     list.erase(it, list.end());
     if (found && g_made && &list == &g_made->_flames) g_made->_flameIndex.remove(object);
+    if (found) ++_listGeneration;
     return found;
 }
 
@@ -370,6 +375,37 @@ const CellIndex& MapUtil::getFlameIndex() {
     if (_flameIndex.size() != _flames.size() || _flameIndex.cols() != cols || _flameIndex.rows() != rows)
         _flameIndex.rebuild(_flames, cols, rows);
     return _flameIndex;
+}
+
+void MapUtil::__rebuildObstacleIndex() {
+    const int w = static_cast<int>(_mapSize.width);
+    const int h = static_cast<int>(_mapSize.height);
+    _obstacleIndex.assign(w > 0 && h > 0 ? static_cast<size_t>(w) * static_cast<size_t>(h) : 0, nullptr);
+    // Walked in list order, keeping the first object of each cell.
+    for (const fl::RefPtr<MapObject>& object : _obstacles) {
+        const int c = object->getCol();
+        const int r = object->getRow();
+        if (c < 0 || r < 0 || c >= w || r >= h) continue;
+        MapObject*& slot = _obstacleIndex[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)];
+        if (!slot) slot = object.get();
+    }
+    _indexGeneration = _listGeneration;
+    _indexedCount = _obstacles.size();
+    _indexedSize = _mapSize;
+}
+
+MapObject* MapUtil::getObstacleAt(const fl::Vec2& cell) {
+    const int w = static_cast<int>(_mapSize.width);
+    const bool inMap = cell.x >= 0 && cell.y >= 0 && cell.x < _mapSize.width && cell.y < _mapSize.height &&
+                       cell.x == static_cast<float>(static_cast<int>(cell.x)) &&
+                       cell.y == static_cast<float>(static_cast<int>(cell.y));
+    // Cells off the map (or between cells) are rare questions: the list answers them.
+    if (!inMap) return getMapObjectFromMapObjectVector(_obstacles, cell);
+    if (_indexGeneration != _listGeneration || _indexedCount != _obstacles.size() ||
+        _indexedSize.width != _mapSize.width || _indexedSize.height != _mapSize.height) {
+        __rebuildObstacleIndex();
+    }
+    return _obstacleIndex[static_cast<size_t>(cell.y) * static_cast<size_t>(w) + static_cast<size_t>(cell.x)];
 }
 
 bool MapUtil::listContains(const MapObjectVector& list, const MapObject* object) {

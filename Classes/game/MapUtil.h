@@ -16,6 +16,7 @@
 //
 // Loaders (MapUtil.cpp) and map building (MapUtilBuild.cpp) share this class.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -134,11 +135,23 @@ public:
     /// some other way, or when the map size changed.
     const CellIndex& getFlameIndex();
 
+    /// The first obstacle, in list order, standing on `cell`, or null: the answer of
+    /// getMapObjectFromMapObjectVector(getObstacles(), cell), read from a per-cell index
+    /// so that the cost does not grow with the list. The index follows every change
+    /// made through addToList / removeFromList / dispose; an obstacle that changes cell
+    /// while listed calls obstacleMoved.
+    MapObject* getObstacleAt(const fl::Vec2& cell);
+    /// Marks the per-cell index stale (an obstacle changed its column or row).
+    void obstacleMoved() { ++_listGeneration; }
+
     // ==== map building (MapUtilBuild.cpp) =========================================
     // Owned by the map-building side; declarations below may change with it.
 
     /// The factory: a map object of the class the entry's cell type selects, or null.
     MapObject* getMapObject(const std::string& name);
+    /// False for a cell type the factory's table lists whose class is not written yet
+    /// (it builds as plain blocking scenery); true for every other type.
+    static bool hasClassForType(int type);
     /// The checkered base ground.
     fl::Node* getBaseTileLayer();
     /// The level's tile map, adjusted to 80-point tiles.
@@ -193,4 +206,13 @@ private:
     float _mapHeightInPixle = 0;
     fl::Size _mapSize;
     bool _dataRead = false;
+
+    // Per-cell index of the obstacle list (cells of the map only), rebuilt when
+    // a list changed since it was built.
+    void __rebuildObstacleIndex();
+    static uint64_t _listGeneration;
+    uint64_t _indexGeneration = ~uint64_t(0);
+    size_t _indexedCount = 0;
+    fl::Size _indexedSize;
+    std::vector<MapObject*> _obstacleIndex;
 };

@@ -18,12 +18,24 @@
 #include "game/MapUtil.h"
 #include "game/objects/BigBuilding.h"
 #include "game/objects/CommonTile.h"
+#include "game/objects/DiCi.h"
+#include "game/objects/DiDong.h"
 #include "game/objects/EmptyObject.h"
+#include "game/objects/FireWall.h"
 #include "game/objects/GroundTile.h"
+#include "game/objects/GuiHuo.h"
+#include "game/objects/LvDai.h"
+#include "game/objects/ManEater.h"
 #include "game/objects/MapBorder.h"
 #include "game/objects/MapObject.h"
 #include "game/objects/Monster.h"
+#include "game/objects/MonsterHome.h"
 #include "game/objects/Player.h"
+#include "game/objects/ShuShou.h"
+#include "game/objects/SnowBallMan.h"
+#include "game/objects/SnowBallOrWorm.h"
+#include "game/objects/TransferDoor.h"
+#include "game/objects/WoodBox.h"
 
 namespace {
 
@@ -47,23 +59,23 @@ struct TypeClass {
 // the last row says (scenery that blocks); writing the class means filling in
 // its maker here.
 const TypeClass kTypeClasses[] = {
-    {4, nullptr /* GuiHuo */, Joins::None},
+    {4, make<GuiHuo>, Joins::None},
     {5, make<CommonTile>, Joins::Obstacles},
-    {7, nullptr /* ManEater */, Joins::Obstacles},
-    {8, nullptr /* LvDai */, Joins::Conveyors},
-    {9, nullptr /* WoodBox */, Joins::Obstacles},
-    {11, nullptr /* MonsterHome */, Joins::Obstacles},
+    {7, make<ManEater>, Joins::Obstacles},
+    {8, make<LvDai>, Joins::Conveyors},
+    {9, make<WoodBox>, Joins::Obstacles},
+    {11, make<MonsterHome>, Joins::Obstacles},
     {12, make<GroundTile>, Joins::None},
-    {15, nullptr /* SnowBallMan */, Joins::Obstacles},
-    {16, nullptr /* FireWall */, Joins::None},
-    {36, nullptr /* TransferDoor */, Joins::None},
-    {38, nullptr /* ShuShou */, Joins::None},
-    {40, nullptr /* DiCi */, Joins::None},
-    {42, nullptr /* SnowBallOrWorm */, Joins::None},
-    {44, nullptr /* DiDong */, Joins::Obstacles},
+    {15, make<SnowBallMan>, Joins::Obstacles},
+    {16, make<FireWall>, Joins::None},
+    {36, make<TransferDoor>, Joins::None},
+    {38, make<ShuShou>, Joins::None},
+    {40, make<DiCi>, Joins::None},
+    {42, make<SnowBallOrWorm>, Joins::None},
+    {44, make<DiDong>, Joins::Obstacles},
     {51, make<BigBuilding>, Joins::None},
-    {55, nullptr /* SnowBallMan */, Joins::Obstacles},
-    {59, nullptr /* SnowBallMan */, Joins::Obstacles},
+    {55, make<SnowBallMan>, Joins::Obstacles},
+    {59, make<SnowBallMan>, Joins::Obstacles},
     {88, make<Player>, Joins::None},
     {100, make<Monster>, Joins::None},
 };
@@ -103,6 +115,13 @@ int intAttribute(const tinyxml2::XMLElement* e, const char* name, const std::str
 }
 
 }  // namespace
+
+bool MapUtil::hasClassForType(int type) {
+    for (const TypeClass& row : kTypeClasses) {
+        if (row.type == type) return row.maker != nullptr;
+    }
+    return true;
+}
 
 MapObject* MapUtil::getMapObject(const std::string& name) {
     MapCell* cell = getMapCellByName(name);

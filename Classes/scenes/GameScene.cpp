@@ -142,6 +142,7 @@ bool GameScene::init() {
     _gameManager->setBombPower(1);
     _gameManager->setGameScore(0);
     _gameManager->setGameResult(GameManager::GameResult::Playing);
+    _gameManager->setBombButtonDisabled(false);
     _gameManager->setBattleTime(0);
     _gameManager->setLvDaiSpeed(fl::Vec2(0, 0));
     _gameManager->setBombButtonDisabled(false);

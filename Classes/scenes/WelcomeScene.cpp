@@ -1,5 +1,7 @@
 #include "scenes/WelcomeScene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 
@@ -23,6 +25,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "game/GameConfig.h"
+#include "scenes/WelcomeSceneParts.h"
 
 namespace {
 
@@ -30,13 +33,7 @@ constexpr const char* kMainMusic = "music/bg/music_main_bg.mp3";
 constexpr const char* kClickEffect = "music/soundEffect/ui_click.mp3";
 constexpr const char* kLocale = "zh_cn";
 
-// A sprite of an atlas frame; a missing frame is logged and gives null, and
-// the screen goes on without that picture.
-fl::Sprite* frameSprite(const char* name) {
-    fl::Sprite* s = fl::Sprite::createWithSpriteFrameName(name);
-    if (!s) fl::logWarn("welcome: frame %s not found", name);
-    return s;
-}
+using welcome::frameSprite;
 
 struct Decoration {
     const char* frame;
@@ -63,7 +60,9 @@ WelcomeScene* WelcomeScene::create() {
     return fl::createAutoreleased<WelcomeScene>();
 }
 
-WelcomeScene::~WelcomeScene() = default;
+WelcomeScene::~WelcomeScene() {
+    if (_changeRoleHeld && _changeRoleItem) _changeRoleItem->release();
+}
 
 bool WelcomeScene::init() {
     if (!BaseLayer::init()) return false;
@@ -73,8 +72,10 @@ bool WelcomeScene::init() {
     for (const char* effect :
          {kClickEffect, "music/soundEffect/ui_item_in.mp3", "music/soundEffect/ui_item_out.mp3"})
         audio->preloadEffect(effect);
-    // The front end fills the window's width; the design frame's top and bottom may be cut.
-    _scaleFactor = _winSize.width / 960.0f;
+    // The whole design frame fits the window, so no button is ever cut off
+    // (a wide window scaled to its width would push the lowest ones out of
+    // sight); the backdrop stretches to fill what the frame leaves.
+    _scaleFactor = std::min(_winSize.width / 960.0f, _winSize.height / 640.0f);
     fl::TextureCache::getInstance()->setPvrImagesHavePremultipliedAlpha(true);
 
     _textureList = {"textures/bg-hd", "textures/opening-hd"};
@@ -116,24 +117,36 @@ void WelcomeScene::onTexturesLoaded() {
 // --- backdrop ---------------------------------------------------------------------
 
 void WelcomeScene::_initBackground() {
+    // The window in design points: the frame plus the margins the fit leaves.
+    float wide = _scaleFactor > 0 ? _winSize.width / _scaleFactor : 960;
+    float tall = _scaleFactor > 0 ? _winSize.height / _scaleFactor : 640;
+    float sideMargin = std::max(0.0f, (wide - 960) / 2), topMargin = std::max(0.0f, (tall - 640) / 2);
+    float stretch = (960 + 2 * sideMargin) / 960;
+
     fl::Sprite* sky = frameSprite("bg.png");
-    if (sky) sky->setPosition(fl::Vec2(480, 320));
+    if (sky) {
+        sky->setPosition(fl::Vec2(480, 320));
+        sky->setScale(std::max(stretch, (640 + 2 * topMargin) / 640));
+    }
     fl::Sprite* hills0 = frameSprite("bg0.png");
     fl::Sprite* hills1 = frameSprite("bg1.png");
     for (fl::Sprite* hills : {hills0, hills1}) {
         if (!hills) continue;
         hills->setAnchorPoint(fl::Vec2(0, 0));
-        hills->setPosition(fl::Vec2(0, 0));
+        hills->setPosition(fl::Vec2(-sideMargin, 0));
+        hills->setScaleX(stretch);
     }
     fl::Sprite* hills2 = frameSprite("bg2.png");
     if (hills2) {
         hills2->setAnchorPoint(fl::Vec2(1, 0));
-        hills2->setPosition(fl::Vec2(960, 0));
+        hills2->setPosition(fl::Vec2(960 + sideMargin, 0));
+        hills2->setScaleX(stretch);
     }
     fl::Sprite* cloud = frameSprite("cloud.png");
     if (cloud) {
         cloud->setAnchorPoint(fl::Vec2(0.5f, 1));
-        cloud->setPosition(fl::Vec2(480, 640));
+        cloud->setPosition(fl::Vec2(480, 640 + topMargin));
+        cloud->setScaleX(stretch);
         cloud->setBlendFunc(fl::BlendFunc::brighten());
     }
     fl::Sprite* sun = fl::Sprite::create("images/sun-hd.png");
@@ -200,6 +213,8 @@ void WelcomeScene::_initMenu() {
     bar->setAnchorPoint(fl::Vec2(0, 0));
     bar->setPosition(fl::Vec2(0, 0));
     bar->setScale(_scaleFactor);
+    _joinFocus(bar);
+    bar->setBackCallback([this] { _keyBack(); });
     addChild(bar, 0, kBottomMenuTag);
     _menuItemY = (15 - 120) + 120;
 }
@@ -247,6 +262,7 @@ void WelcomeScene::_showWelcome() {
     play->setPosition(fl::Vec2(480, 320));
     PerfectMenu* menu = PerfectMenu::createWithItem(play);
     menu->setPosition(fl::Vec2(0, 0));
+    _joinFocus(menu);
     _topLayer->addChild(menu);
 }
 
@@ -407,60 +423,20 @@ void WelcomeScene::_back(fl::Ref*) {
         _navStack.erase(_navStack.begin() + static_cast<std::ptrdiff_t>(previousAt));
 }
 
-// --- the screens after the title ------------------------------------------------------
-// Until these screens exist each one is in place at once: its status is on
-// the stack, the shield is off and a hide runs its callback after its time.
+// --- keys and controller ----------------------------------------------------------------
 
-void WelcomeScene::_shrinkAway(float duration, std::function<void()> callback) {
-    if (callback) _delayCall(duration, std::move(callback));
+void WelcomeScene::_joinFocus(fl::Menu* menu) {
+    if (!menu) return;
+    menu->setFocusable(true);
+    menu->setFocusScope(this);
 }
 
-void WelcomeScene::_showRoles() {
-    _setNavStatus(NavStatus::Roles);
-    fl::logInfo("%s", "invoke show roles");
-    _setShieldEnabled(false);
+void WelcomeScene::_keyBack() {
+    auto* bar = dynamic_cast<fl::Menu*>(getChildByTag(kBottomMenuTag));
+    if (!bar) return;
+    // Only a button the player can see is pressed, exactly as a finger would press it.
+    fl::MenuItem* target = _navStatus == NavStatus::GameMode ? _changeRoleItem : _backItem;
+    if (!target || target->getParent() != bar) return;
+    if (std::fabs(target->getPositionY() - _menuItemY) > 0.5f) return;
+    bar->activateWithKey(target);
 }
-
-void WelcomeScene::_hideRoles(float, std::function<void()> callback) {
-    if (callback) _delayCall(0, std::move(callback));
-}
-
-void WelcomeScene::_showGameMode() {
-    _setNavStatus(NavStatus::GameMode);
-    _setShieldEnabled(false);
-}
-
-void WelcomeScene::_hideGameMode(float duration, std::function<void()> callback) {
-    _shrinkAway(duration, std::move(callback));
-}
-
-void WelcomeScene::_showStages() {
-    _setNavStatus(NavStatus::Stages);
-    _setShieldEnabled(false);
-}
-
-void WelcomeScene::_hideStages(float duration, std::function<void()> callback) {
-    _shrinkAway(duration, std::move(callback));
-}
-
-void WelcomeScene::_showLevelSelect() {
-    _setNavStatus(NavStatus::LevelSelect);
-    _setShieldEnabled(false);
-}
-
-void WelcomeScene::_hideLevelSelect(float duration, std::function<void()> callback) {
-    _shrinkAway(duration, std::move(callback));
-}
-
-void WelcomeScene::_showStore(fl::Ref*) {
-    _setNavStatus(NavStatus::Store);
-    _setShieldEnabled(false);
-}
-
-void WelcomeScene::_hideStore(float duration, std::function<void()> callback) {
-    if (callback) _delayCall(duration, std::move(callback));
-}
-
-void WelcomeScene::_updateCoinInfo(fl::Ref*) {}
-
-void WelcomeScene::_buyCoin(fl::Ref*) {}

@@ -14,6 +14,7 @@
 class GameConfig;
 namespace fl {
 class FiniteTimeAction;
+class Menu;
 class MenuItem;
 class MenuItemSprite;
 class Node;
@@ -36,6 +37,9 @@ public:
     static constexpr int kBackgroundTag = 2;  // child of _centerLayer
     static constexpr int kCoinInfoTag = 3;    // child of the scene layer
     static constexpr int kFarLayerTag = 4, kMidLayerTag = 5, kNearLayerTag = 6, kTopLayerTag = 7;
+
+    static constexpr int kHpBottlePrice = 100;
+    static constexpr int kTimerBombPrice = 50;
 
     static WelcomeScene* create();
     ~WelcomeScene() override;
@@ -86,6 +90,21 @@ protected:
     virtual void _updateCoinInfo(fl::Ref* sender);
     virtual void _buyCoin(fl::Ref* sender);
 
+    // What the screens' buttons do.
+    void rolePressed(int index, fl::MenuItem* item);
+    void _storyPressed(fl::MenuItem* item);
+    void _changeRolePressed(fl::MenuItem* item);
+    void _stagePressed(int index);
+    void _levelPressed(fl::MenuItem* item);
+    void _buyHpBottle(fl::MenuItem* item);
+    void _buyTimerBomb(fl::MenuItem* item);
+
+    /// Makes `menu` one of this scene's keyboard- and controller-navigable menus.
+    void _joinFocus(fl::Menu* menu);
+    /// Escape, Backspace or the controller's back button: the back button
+    /// when it is on show, the change-role button on the game-mode screen.
+    void _keyBack();
+
     int _selectedStage = 0;
     NavStatus _navStatus = NavStatus::Welcome;
     fl::Node* _farLayer = nullptr;
@@ -103,5 +122,10 @@ private:
     /// What the game-mode, stage and level screens share to leave: `callback` after `duration`.
     void _shrinkAway(float duration, std::function<void()> callback);
 
+    /// Pays `price` coins and adds one to `stockKey` as one stored change;
+    /// false, and nothing stored, when the coins do not reach the price.
+    bool _purchase(int price, const char* stockKey);
+
     bool _shieldOn = false;
+    bool _changeRoleHeld = false;  // _changeRoleItem waits, retained, to join the bar
 };

@@ -5,6 +5,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/nodes/MenuFocus.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/View.h"
 #include "engine/scheduling/Scheduler.h"
@@ -37,6 +38,7 @@ void Director::destroyInstance() {
         old->cleanup();
     }
     d->_next = RefPtr<Scene>();
+    d->_menuFocus->clear();
     d->_view = RefPtr<View>();
     // Callbacks may own nodes off the scene. Dropping them here, while the
     // services can still be reached, lets each freed node take its own actions
@@ -51,13 +53,17 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : _scheduler(new Scheduler()), _actionManager(new ActionManager()), _eventDispatcher(new EventDispatcher()) {
+    : _scheduler(new Scheduler()),
+      _actionManager(new ActionManager()),
+      _eventDispatcher(new EventDispatcher()),
+      _menuFocus(new MenuFocus()) {
     // Actions step before every game update, so an update sees this frame's positions.
     _scheduler->scheduleUpdate(_actionManager, Scheduler::kSystemPriority, false,
                                [this](float dt) { _actionManager->update(dt); });
 }
 
 Director::~Director() {
+    delete _menuFocus;
     delete _eventDispatcher;
     delete _actionManager;
     delete _scheduler;
@@ -117,6 +123,7 @@ void Director::mainLoop(float dt) {
     runQueued();
     switchScene();
     if (!_paused) _scheduler->update(dt);
+    _menuFocus->update();
     _lastUpdateMicros = microsSince(start);
     auto drawStart = std::chrono::steady_clock::now();
     if (_draw && _drawEnabled && _running) _draw(_running.get());

@@ -17,6 +17,7 @@ namespace fl {
 
 class ActionManager;
 class EventDispatcher;
+class MenuFocus;
 class Scene;
 class Scheduler;
 class View;
@@ -32,6 +33,8 @@ public:
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    /// The keyboard and controller focus over the running scene's menus.
+    MenuFocus* getMenuFocus() const { return _menuFocus; }
 
     void setView(View* view);
     View* getView() const { return _view.get(); }
@@ -93,6 +96,7 @@ private:
     Scheduler* _scheduler;
     ActionManager* _actionManager;
     EventDispatcher* _eventDispatcher;
+    MenuFocus* _menuFocus;
     RefPtr<View> _view;
     RefPtr<Scene> _running;
     RefPtr<Scene> _next;

@@ -5,6 +5,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/nodes/MenuFocus.h"
 #include "engine/nodes/MenuItem.h"
 
 namespace fl {
@@ -41,7 +42,28 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 }
 
 Menu::~Menu() {
+    if (Director* d = Director::peekInstance()) d->getMenuFocus()->removeMenu(this);
     if (_listener) _listener->release();
+}
+
+void Menu::setFocusable(bool on) {
+    if (on == _focusable) return;
+    _focusable = on;
+    MenuFocus* focus = Director::getInstance()->getMenuFocus();
+    if (on && isRunning()) focus->addMenu(this);
+    if (!on) focus->removeMenu(this);
+}
+
+bool Menu::activateWithKey(MenuItem* item) {
+    if (!item || item->getParent() != this) return false;
+    if (_state != State::Waiting || !_enabled || !isVisibleInTree()) return false;
+    if (!item->isEnabled() || !item->isVisible()) return false;
+    RefPtr<Menu> keep(this);  // the item's callback may remove the menu
+    RefPtr<MenuItem> pressed(item);
+    pressed->selected();
+    pressed->unselected();
+    pressed->activate();
+    return true;
 }
 
 void Menu::addChild(Node* child, int localZOrder, int tag) {
@@ -66,6 +88,7 @@ void Menu::onEnter() {
     if (!_listener->isRegistered()) {
         Director::getInstance()->getEventDispatcher()->addListenerWithSceneGraphPriority(_listener, this);
     }
+    if (_focusable) Director::getInstance()->getMenuFocus()->addMenu(this);
 }
 
 void Menu::onExit() {
@@ -75,6 +98,7 @@ void Menu::onExit() {
         _state = State::Waiting;
     }
     if (_listener) Director::getInstance()->getEventDispatcher()->removeListener(_listener);
+    if (_focusable) Director::getInstance()->getMenuFocus()->removeMenu(this);
     Node::onExit();
 }
 

@@ -27,9 +27,14 @@ public:
     void setCallback(Callback callback) { _callback = std::move(callback); }
     /// The area that takes touches, in the parent's (the menu's) space.
     virtual Rect rect() const;
+    /// An item that refuses the first focus is never where the keyboard focus
+    /// starts on its screen (a dialog's destructive choice, say).
+    void setFirstFocusRefused(bool on) { _firstFocusRefused = on; }
+    bool isFirstFocusRefused() const { return _firstFocusRefused; }
 
 protected:
     Callback _callback;
+    bool _firstFocusRefused = false;
     bool _selected = false;
     bool _enabled = true;
 };

@@ -7,6 +7,7 @@
 #include "components/DirectionButton.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/nodes/MenuFocus.h"
 #include "engine/nodes/Scene.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/SpriteFrame.h"
@@ -106,11 +107,38 @@ void DesktopSteering::letGo(int source) {
         _held.end());
 }
 
+bool DesktopSteering::_moveMenuFocus(fl::KeyCode key) {
+    fl::MenuFocus* focus = _director->getMenuFocus();
+    if (!focus) return false;
+    switch (key) {
+        case fl::KeyCode::PadUp:
+            return focus->navigate(fl::MenuFocus::Direction::Up);
+        case fl::KeyCode::PadDown:
+            return focus->navigate(fl::MenuFocus::Direction::Down);
+        case fl::KeyCode::PadLeft:
+            return focus->navigate(fl::MenuFocus::Direction::Left);
+        case fl::KeyCode::PadRight:
+            return focus->navigate(fl::MenuFocus::Direction::Right);
+        case fl::KeyCode::PadA:
+            return focus->activate();
+        case fl::KeyCode::PadB:
+        case fl::KeyCode::PadBack:
+            return focus->back();
+        default:
+            return false;
+    }
+}
+
 bool DesktopSteering::filterKey(fl::KeyCode, fl::KeyCode physical, bool pressed) {
     float angle = 0;
     const bool steer = steeringAngle(physical, &angle);
     const bool bomb = isBombKey(physical);
     const bool steering = isSteering();
+    // Outside play a controller moves through the screens' menus as the arrows and Enter do.
+    if (!steering && pressed && _moveMenuFocus(physical)) {
+        sync();
+        return true;
+    }
     if (!steer && !bomb) {
         sync();  // a pause key may be on its way: what steering held lets go now
         return false;

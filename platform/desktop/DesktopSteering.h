@@ -11,7 +11,9 @@
 //
 // Routing: these keys become touches only while the director runs (not
 // paused), the game is not over and the running scene holds a direction pad;
-// otherwise every key goes to the engine's keyboard listeners.
+// otherwise every key goes to the engine's keyboard listeners, and a
+// controller's d-pad, A and B (or Back) move, press and leave through the
+// screens' menu focus as the arrows, Enter and Escape do.
 
 #include <vector>
 
@@ -61,6 +63,8 @@ private:
     };
     static constexpr int kStickSource = -1;
 
+    /// A controller button outside play, given to the menu focus; true when it was used.
+    bool _moveMenuFocus(fl::KeyCode key);
     void press(int source, float angle);
     void letGo(int source);
     void sync();

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/events/EventListener.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuFocus.h"
+#include "engine/nodes/MenuItem.h"
 #include "engine/platform/InputScript.h"
 #include "game/ControlsFixture.h"
 #include "platform/desktop/DesktopSteering.h"
@@ -140,9 +143,9 @@ TEST_F(DesktopSteeringTest, KeysGoToTheListenersWhenTheGameDoesNotSteer) {
          [] { fl::Director::getInstance()->resume(); }},
         {"game over", [] { GameManager::getInstance()->setIsGameOver(true); },
          [] { GameManager::getInstance()->setIsGameOver(false); }},
-        {"no pad", [this] { layer->removeChild(pad); }, [this] { pad = addPad(); }},
+        {"no pad", [this] { layer->removeChild(pad); }, [this] { layer->addChild(pad); }},
     };
-    pad->retain();
+    fl::RefPtr<DirectionButton> keep(pad);  // off the scene for a while, not gone
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         listenerKeys.clear();
@@ -157,7 +160,6 @@ TEST_F(DesktopSteeringTest, KeysGoToTheListenersWhenTheGameDoesNotSteer) {
         c.back();
         EXPECT_TRUE(steering->isSteering());
     }
-    pad->release();
 }
 
 TEST_F(DesktopSteeringTest, AKeyAlreadyDownWhenSteeringBeginsDoesNotSteer) {
@@ -250,6 +252,42 @@ TEST_F(DesktopSteeringTest, ScriptedKeysAndStickTakeTheSamePath) {
         }
     }
     EXPECT_TRUE(shows(button, "bomb_down.png"));
+}
+
+TEST_F(DesktopSteeringTest, OutsidePlayTheControllerMovesThroughTheMenus) {
+    std::vector<std::string> pressed;
+    fl::Menu* menu = fl::Menu::create();
+    menu->setPosition(fl::Vec2(0, 0));
+    menu->setFocusable(true);
+    for (const char* name : {"first", "second"}) {
+        fl::Node* look = fl::Node::create();
+        look->setContentSize(fl::Size(100, 50));
+        auto* item = fl::MenuItemSprite::create(look, nullptr, nullptr,
+                                                [&pressed, name](fl::MenuItem*) { pressed.push_back(name); });
+        item->setPosition(fl::Vec2(name[0] == 'f' ? 300.f : 500.f, 400));
+        menu->addChild(item);
+    }
+    bool wentBack = false;
+    layer->addChild(menu);
+    menu->setBackCallback([&wentBack] { wentBack = true; });
+    step();
+    // In play the d-pad steers and A lays a bomb: the menu hears nothing.
+    key(KeyCode::PadRight, true);
+    key(KeyCode::PadRight, false);
+    key(KeyCode::PadA, true);
+    key(KeyCode::PadA, false);
+    EXPECT_TRUE(pressed.empty());
+    // Paused (the pause dialog's menus): the same buttons move the focus and press.
+    fl::Director::getInstance()->pause();
+    key(KeyCode::PadRight, true);  // shows the focus
+    key(KeyCode::PadRight, true);
+    key(KeyCode::PadA, true);
+    EXPECT_EQ(pressed, std::vector<std::string>{"second"});
+    key(KeyCode::PadB, true);
+    EXPECT_TRUE(wentBack);
+    EXPECT_TRUE(padIdle());
+    EXPECT_TRUE(listenerKeys.empty());  // used by the focus, so not passed on
+    fl::Director::getInstance()->resume();
 }
 
 TEST_F(DesktopSteeringTest, GoneSteeringLeavesTheDispatcherAlone) {

@@ -21,8 +21,11 @@
 #include "game/objects/BombFire.h"
 #include "game/objects/CommonTile.h"
 #include "game/objects/EmptyObject.h"
+#include "game/objects/Player.h"
 
 namespace gametest {
+
+constexpr float kBaseSpeed = 4;
 
 using Cell = std::pair<int, int>;  // (column, row)
 
@@ -45,6 +48,7 @@ protected:
         game->setBombPower(1);
         game->setGameScore(0);
         game->setPlayer(nullptr);
+        playerCell = MapCell::create("t-玩家", "t_block.png", "t", 88, 0.5f, 1.0f);
         fl::NotificationCenter::getInstance()->addObserver(
             this,
             [this](fl::Ref* payload) {
@@ -76,6 +80,29 @@ protected:
             bomb->convertCoordinate2Point(fl::Vec2(static_cast<float>(col), static_cast<float>(row))));
         layer->addChild(bomb);
         return bomb;
+    }
+
+    /// A player standing on (col, row), its collision box 40 x 40 from its feet.
+    Player* spawnPlayer(int col, int row) {
+        Player* p = Player::create(playerCell.get());
+        EXPECT_NE(p, nullptr);
+        p->setType(MapObject::kTypePlayer);
+        p->setCol(col);
+        p->setRow(row);
+        layer->addChild(p);
+        p->setWidth(40);
+        p->setHeight(40);
+        p->setFootPos(0);
+        p->setSpeed(kBaseSpeed);
+        p->setHP(99);
+        moveTo(p, col, row);
+        game->setPlayer(p);
+        return p;
+    }
+
+    void moveTo(Player* p, int col, int row) {
+        p->setPosition(
+            p->convertCoordinate2Point(fl::Vec2(static_cast<float>(col), static_cast<float>(row))));
     }
 
     /// A destructible block as the map builder makes one: in the obstacle list, then on the map.
@@ -131,6 +158,7 @@ protected:
     }
 
     GameManager* game = nullptr;
+    fl::RefPtr<MapCell> playerCell;
     std::vector<std::pair<int, int>> posts;  // (type, value) of every "update_player_info"
 };
 

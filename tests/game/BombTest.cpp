@@ -1,7 +1,8 @@
 // Bombs and their cross of flames: the arm rules, chains, the bomb count, the
 // fuse timings, and bombs that lose their map or their pictures.
 
-#include <functional>
+#include <algorithm>
+#include <ostream>
 
 #include "BombFixture.h"
 
@@ -316,6 +317,7 @@ TEST_F(BombTest, ArmsNeverReachBeyondTheMapsCells) {
 TEST_F(BombTest, MissingPicturesAreLoggedAndTheBombStillTicksAndExplodes) {
     GameConfig::getInstance()->setSelectRoleName("smurf");  // no strips in the cache
     game->setBombNum(1);
+    Player* player = spawnPlayer(6, 5);
     Bomb* bomb = lay(5, 5);
     EXPECT_TRUE(logged("smurf-zd.png"));
     fl::RefPtr<Bomb> keep(bomb);
@@ -325,6 +327,8 @@ TEST_F(BombTest, MissingPicturesAreLoggedAndTheBombStillTicksAndExplodes) {
     EXPECT_TRUE(bomb->getExploded());
     EXPECT_EQ(flames().size(), 5u);
     EXPECT_EQ(game->getBombNum(), 1);
+    // The empty flames still cover their cells.
+    EXPECT_FLOAT_EQ(player->getHP(), 49);
     step(framesFor(0.9f) + 2);
     EXPECT_TRUE(mapUtil->getFlames().empty());
 }
@@ -343,6 +347,36 @@ TEST_F(BombTest, TheVikingsFlamesBurnEightTenthsOfASecond) {
     EXPECT_EQ(mapUtil->getFlames().size(), 5u);
     step(4);
     EXPECT_TRUE(mapUtil->getFlames().empty());
+}
+
+TEST_F(BombTest, FlamesHurtThePlayerStandingInThemAndOnlyWhileTheyBurn) {
+    Player* player = spawnPlayer(6, 5);
+    Bomb* bomb = lay(5, 5, Bomb::BombType::Timer);
+    step(framesFor(1));
+    EXPECT_FLOAT_EQ(player->getHP(), 99);
+    bomb->bomb();
+    step();
+    EXPECT_FLOAT_EQ(player->getHP(), 49);
+    // Past the hurt blink the flames are gone, and so is the danger.
+    step(framesFor(2.5f));
+    EXPECT_TRUE(mapUtil->getFlames().empty());
+    EXPECT_FLOAT_EQ(player->getHP(), 49);
+}
+
+TEST_F(BombTest, AnObstacleOfTheFlamesTypeStopsTheArmUntouched) {
+    CommonTile* tile = block(6, 5);
+    tile->setType(BombFire::kTypeFire);
+    Bomb* bomb = lay(5, 5, Bomb::BombType::Timer, 3);
+    step();
+    bomb->bomb();
+    const std::map<Cell, int> fire = flames();
+    EXPECT_EQ(fire.count({6, 5}), 0u);
+    EXPECT_EQ(fire.count({7, 5}), 0u);
+    EXPECT_EQ(fire.size(), 10u);
+    // Not sent doTileDestory: it neither crumbles nor leaves.
+    step(framesFor(1));
+    EXPECT_TRUE(MapUtil::listContains(mapUtil->getObstacles(), tile));
+    EXPECT_EQ(tile->getParent(), layer);
 }
 
 TEST_F(BombTest, ABlockHitByTwoArmsInOneFrameCrumblesOnce) {

@@ -9,11 +9,15 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/View.h"
 #include "engine/render/Texture.h"
+#include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
+#include "game/objects/Bomb.h"
+#include "game/objects/MapObject.h"
+#include "game/objects/PlayerItem.h"
 #include "scenes/GameScene.h"
 #include "scenes/MapLayer.h"
 
@@ -386,6 +390,82 @@ TEST_F(GameSceneTest, ALeavingLevelAnswersNoEventsFromItsMapAndTheGameStateForge
         EXPECT_EQ(gm->getMapLayer(), nullptr);
         EXPECT_EQ(gm->getMapTileLayer(), nullptr);
     }
+}
+
+TEST_F(GameSceneTest, ALevelCutsTheItemSheetsAndDropsTheRolledItemWhereATileWasDestroyed) {
+    std::vector<uint8_t> pixels(80 * 40 * 4, 0);
+    fl::Texture* texture = fl::Texture::create(80, 40, pixels.data(), true);
+    for (const char* sheet : {"coin0.png", "coin1.png", "speed.png", "power.png", "bomb.png"})
+        fl::SpriteFrameCache::getInstance()->addSpriteFrame(
+            fl::SpriteFrame::create(texture, fl::Rect(0, 0, 80, 40)), sheet);
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    for (const char* name : {"coin_small_0", "coin_big_1", "speed_1", "power_0", "bomb_1"})
+        EXPECT_NE(fl::AnimationCache::getInstance()->getAnimation(name), nullptr) << name;
+
+    fl::Node* objects = GameManager::getInstance()->getMapTileLayer();
+    MapObject* block = nullptr;
+    for (fl::Node* child : objects->getChildren()) {
+        auto* object = dynamic_cast<MapObject*>(child);
+        if (object && object->getCol() == 3 && object->getRow() == 3) block = object;
+    }
+    ASSERT_NE(block, nullptr);
+    // A seed whose first roll drops the speed shoe (index 2).
+    long seed = 1;
+    for (;; ++seed) {
+        srand48(seed);
+        if (PlayerItem::rollDrop() == 2) break;
+    }
+    srand48(seed);
+    fl::NotificationCenter::getInstance()->postNotification(GameEvents::kCreatePlayerItem, block);
+    PlayerItem* item = nullptr;
+    for (fl::Node* child : objects->getChildren())
+        if (auto* it = dynamic_cast<PlayerItem*>(child)) item = it;
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getItemType().name, "speed");
+    EXPECT_EQ(item->getIdx(), 2);
+    EXPECT_EQ(item->getLocalZOrder(), 30);
+    EXPECT_EQ(item->getPosition(), block->convertCoordinate2Point(fl::Vec2(3, 3)));
+    // A payload that is not a map object drops nothing.
+    const size_t before = objects->getChildrenCount();
+    srand48(seed);
+    fl::NotificationCenter::getInstance()->postNotification(GameEvents::kCreatePlayerItem,
+                                                            fl::Node::create());
+    EXPECT_EQ(objects->getChildrenCount(), before);
+}
+
+TEST_F(GameSceneTest, ARetriedLevelStartsWithNoBombsOrFlamesOfTheOldOne) {
+    select("md", 1);
+    GameScene::create()->run();
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    GameManager* gm = GameManager::getInstance();
+    MapUtil* map = MapUtil::getInstance();
+    auto layBomb = [gm](int col, int row) {
+        Bomb* bomb = Bomb::create(Bomb::BombType::Timer);
+        bomb->setCol(col);
+        bomb->setRow(row);
+        bomb->setAnchorPoint(fl::Vec2(0.5f, 0));
+        bomb->setPosition(
+            bomb->convertCoordinate2Point(fl::Vec2(static_cast<float>(col), static_cast<float>(row))));
+        gm->getMapTileLayer()->addChild(bomb);
+        return bomb;
+    };
+    gm->setBombNum(2);
+    fl::RefPtr<Bomb> waiting(layBomb(6, 6));
+    layBomb(2, 6)->bomb();
+    ASSERT_FALSE(map->getFlames().empty());
+    ASSERT_EQ(map->getBombs().size(), 1u);
+
+    fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGameRetry);
+    ASSERT_GT(stepUntilPlaying(200), 0);
+    EXPECT_TRUE(map->getBombs().empty());
+    EXPECT_TRUE(map->getFlames().empty());
+    EXPECT_EQ(gm->getBombNum(), 1);
+    // The old level's bomb, still held, is off every map: detonating it does nothing.
+    waiting->bomb();
+    EXPECT_FALSE(waiting->getExploded());
+    EXPECT_TRUE(map->getFlames().empty());
 }
 
 TEST_F(GameSceneTest, LeavingTheSceneEmptiesTheMapBuilder) {

@@ -208,5 +208,17 @@ TEST_F(PerfectMenuTest, EveryFactoryTakesItsItemsInOrder) {
     EXPECT_TRUE(holds(PerfectMenu::createWithArray(array), array));
 }
 
+TEST_F(PerfectMenuTest, AKeyPressWaitsWhileAFingerHoldsAnyExclusiveMenu) {
+    b->setFocusable(true);
+    fl::EventDispatcher* events = fl::Director::getInstance()->getEventDispatcher();
+    touch(Phase::Began, 0, 200, 200);  // a finger holds a1 of the other menu
+    events->dispatchKey(fl::KeyCode::Enter, true);
+    EXPECT_TRUE(activated.empty()) << "the key would start a second screen change";
+    touch(Phase::Ended, 0, 200, 200);
+    events->dispatchKey(fl::KeyCode::Enter, true);
+    EXPECT_EQ(activated, (std::vector<std::string>{"a1", "b1"}));
+    EXPECT_FALSE(PerfectMenu::isTouched) << "a key press never holds the flag";
+}
+
 }  // namespace
 }  // namespace gametest

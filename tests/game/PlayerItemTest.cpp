@@ -5,7 +5,6 @@
 
 #include "BombFixture.h"
 #include "engine/nodes/Scene.h"
-#include "game/objects/Player.h"
 #include "game/objects/PlayerItem.h"
 
 namespace gametest {
@@ -18,8 +17,6 @@ const std::vector<PlayerItemType> kKinds = {
     {"power.png", "power", 0.2f, PlayerInfoParam::TYPE_BOMB_POWER},
     {"bomb.png", "bomb", 0.2f, PlayerInfoParam::TYPE_BOMB_NUM},
 };
-
-constexpr float kBaseSpeed = 4;
 
 class PlayerItemTest : public BombTest {
 protected:
@@ -37,29 +34,6 @@ protected:
         for (const auto& kind : kKinds) game->initPlayerItemAnimations(kind.frameName, kind.name, kind.delay);
         game->setShoe(0);
         fl::SettingsStore::getInstance()->setInt("key_coin_num", 150);
-        playerCell = MapCell::create("t-玩家", "t_block.png", "t", 88, 0.5f, 1.0f);
-    }
-
-    /// A player standing on (col, row), its collision box 40 x 40 from its feet.
-    Player* spawnPlayer(int col, int row) {
-        Player* p = Player::create(playerCell.get());
-        EXPECT_NE(p, nullptr);
-        p->setType(MapObject::kTypePlayer);
-        p->setCol(col);
-        p->setRow(row);
-        layer->addChild(p);
-        p->setWidth(40);
-        p->setHeight(40);
-        p->setFootPos(0);
-        p->setSpeed(kBaseSpeed);
-        moveTo(p, col, row);
-        game->setPlayer(p);
-        return p;
-    }
-
-    void moveTo(Player* p, int col, int row) {
-        p->setPosition(
-            p->convertCoordinate2Point(fl::Vec2(static_cast<float>(col), static_cast<float>(row))));
     }
 
     /// An item of kind `index` on (col, row), as a drop puts it there.
@@ -81,8 +55,6 @@ protected:
             if (p.first == PlayerInfoParam::TYPE_SHOE) out.push_back(p.second);
         return out;
     }
-
-    fl::RefPtr<MapCell> playerCell;
 };
 
 struct EffectCase {
@@ -217,6 +189,7 @@ TEST_F(PlayerItemTest, AnItemUnderAFlameStaysAndThePlayerCollectsItThere) {
     step();
     EXPECT_EQ(it->getParent(), nullptr);
     EXPECT_EQ(fl::SettingsStore::getInstance()->getInt("key_coin_num"), 250);
+    EXPECT_FLOAT_EQ(game->getPlayer()->getHP(), 49);
 }
 
 TEST_F(PlayerItemTest, OnlyThePlayerCollects) {

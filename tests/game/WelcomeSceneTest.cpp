@@ -332,7 +332,6 @@ TEST_F(WelcomeSceneTest, BuildsTheBackdropInDrawingOrder) {
                         WelcomeScene::kTopLayerTag};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(depth[static_cast<size_t>(i) * 2]->getTag(), tags[i]);
     EXPECT_EQ(depth[5]->getAnchorPoint(), fl::Vec2(1, 0));
-    EXPECT_EQ(depth[5]->getPosition(), fl::Vec2(960, 0));
     EXPECT_EQ(depth[5]->getNumberOfRunningActions(), 0u) << "the nearest hills stand still";
 
     // The hills behind bob; the sun turns 5 degrees every half second.
@@ -451,7 +450,7 @@ TEST_F(WelcomeSceneTest, TheBottomBarWaitsBelowTheScreenScaledToTheWidth) {
     auto* bar = dynamic_cast<fl::Menu*>(w->getChildByTag(WelcomeScene::kBottomMenuTag));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(dynamic_cast<PerfectMenu*>(bar), nullptr) << "a plain menu";
-    EXPECT_FLOAT_EQ(bar->getScale(), 1280.0f / 960);
+    EXPECT_FLOAT_EQ(bar->getScale(), 800.0f / 640) << "the design frame fits the window";
     EXPECT_EQ(bar->getPosition(), fl::Vec2(0, 0));
     ASSERT_EQ(bar->getChildrenCount(), 2u);
     EXPECT_EQ(bar->getChildren()[0], w->_backItem);
@@ -463,7 +462,46 @@ TEST_F(WelcomeSceneTest, TheBottomBarWaitsBelowTheScreenScaledToTheWidth) {
         EXPECT_EQ(item->getAnchorPoint(), fl::Vec2(0.5f, 0));
     }
     EXPECT_FLOAT_EQ(w->_menuItemY, 15);
-    EXPECT_FLOAT_EQ(w->_centerLayer->getScale(), 1280.0f / 960);
+    EXPECT_FLOAT_EQ(w->_centerLayer->getScale(), 800.0f / 640);
+}
+
+// Scaled to the width, a wide window would push the lowest buttons out of
+// sight: the design frame fits every window, and the backdrop fills the rest.
+TEST_F(WelcomeSceneTest, TheFrameFitsEveryWindowAndTheBackdropFillsIt) {
+    const fl::Size windows[] = {{1280, 800}, {1024, 768}, {1560, 720}, {960, 640}};
+    for (const fl::Size& win : windows) {
+        fl::Director::getInstance()->setView(fl::View::create("t", win));
+        WelcomeProbe* w = showTitle();
+        ASSERT_NE(w->_topLayer, nullptr);
+        std::string what = std::to_string(static_cast<int>(win.width)) + "x" + std::to_string(static_cast<int>(win.height));
+        float scale = std::min(win.width / 960, win.height / 640);
+        EXPECT_FLOAT_EQ(w->_centerLayer->getScale(), scale) << what;
+        auto inWindow = [](fl::Node* n) {
+            return n->getParent()->getNodeToWorldTransform().apply(n->getBoundingBox());
+        };
+        fl::Rect frame = w->_centerLayer->getNodeToWorldTransform().apply(fl::Rect(0, 0, 960, 640));
+        EXPECT_GE(frame.origin.x, -0.5f) << what;
+        EXPECT_GE(frame.origin.y, -0.5f) << what;
+        EXPECT_LE(frame.origin.x + frame.size.width, win.width + 0.5f) << what;
+        EXPECT_LE(frame.origin.y + frame.size.height, win.height + 0.5f) << what;
+        fl::Rect sky = inWindow(w->_centerLayer->getChildren()[0]);
+        EXPECT_LE(sky.origin.x, 0.5f) << what;
+        EXPECT_LE(sky.origin.y, 0.5f) << what;
+        EXPECT_GE(sky.origin.x + sky.size.width, win.width - 0.5f) << what;
+        EXPECT_GE(sky.origin.y + sky.size.height, win.height - 0.5f) << what;
+        const std::vector<fl::Node*>& depth = w->_centerLayer->getChildByTag(WelcomeScene::kBackgroundTag)->getChildren();
+        for (size_t hills : {size_t{1}, size_t{3}, size_t{5}}) {
+            fl::Rect box = inWindow(depth[hills]);
+            // The nearest hills stand on the right only.
+            if (hills != 5) {
+                EXPECT_LE(box.origin.x, 0.5f) << what << ": hills " << hills;
+            }
+            EXPECT_GE(box.origin.x + box.size.width, win.width - 0.5f) << what << ": hills " << hills;
+            EXPECT_LE(box.origin.y, 0.5f) << what << ": hills " << hills << " reach the bottom";
+        }
+        fl::Director::getInstance()->replaceScene(fl::Scene::create());
+        step();
+    }
 }
 
 TEST_F(WelcomeSceneTest, PlayBurstsThenTheTitleScreenFliesAwayAndTheRolesAreCalled) {
@@ -532,7 +570,12 @@ TEST_F(WelcomeSceneTest, TheShieldHoldsEveryTouchAndKeyUntilTheNextScreenIsInPla
     EXPECT_EQ(clicks(), 1) << "the play button is not pressed again";
     step(5);
     ASSERT_EQ(w->calls, (std::vector<std::string>{"show Roles"}));
-    tap(at);
+    const fl::Vec2 corner(5, 795);  // no button there
+    tap(corner);
+    d->dispatchKey(fl::KeyCode::Space, true);
+    EXPECT_EQ(heard, 1) << "the roles are still arriving";
+    step(60);
+    tap(corner);
     d->dispatchKey(fl::KeyCode::Space, true);
     EXPECT_EQ(heard, 3) << "the roles' screen takes input again";
     EXPECT_TRUE(logged("false"));
@@ -557,7 +600,7 @@ TEST_F(WelcomeSceneTest, AButtonHeldWhenTheShieldGoesUpIsLetGoNotLeftHeld) {
     tap(onScreen(playItem(w)), 0);
     EXPECT_FALSE(held->isSelected()) << "let go as the screen change starts";
     d->dispatchTouch(fl::TouchPhase::Ended, 1, fl::Vec2(100, 700));  // under the shield
-    step(45);
+    step(45 + 60);  // the title leaves, the roles arrive
     ASSERT_EQ(w->calls, (std::vector<std::string>{"show Roles"}));
     EXPECT_TRUE(pressed.empty());
     tap(fl::Vec2(100, 700), 1);
@@ -695,6 +738,7 @@ TEST_F(WelcomeSceneTest, BackShowsThePreviousScreenAndKeepsOneEntryForIt) {
         step(31);
         EXPECT_NEAR(w->_backItem->getPositionY(), c.backY, 1e-3) << c.what << ": back button";
         EXPECT_NEAR(w->_storeItem->getPositionY(), c.storeY, 1e-3) << c.what << ": store button";
+        step(90);  // whatever the shown screen still has to do is done before the next case
     }
 }
 

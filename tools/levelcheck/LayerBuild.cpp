@@ -9,6 +9,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "game/GameConfig.h"
+#include "game/MapCell.h"
 #include "game/MapUtil.h"
 #include "scenes/GameScene.h"
 #include "tools/levelcheck/Checks.h"
@@ -48,6 +49,18 @@ int LayerBuilder::build(int map, Problems* problems) {
             if (texture)
                 fl::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
                     _artRoot + "/" + atlas + ".plist", texture);
+        }
+    }
+
+    // A cell whose class is not written yet would build as plain scenery: the level
+    // could not be played as designed.
+    const std::string placementText = fl::FileUtils::getInstance()->getStringFromFile(sceFile);
+    for (const MapUtil::Placement& pl : MapUtil::parsePlacement(placementText, sceFile)) {
+        const ::MapCell* cell = builder->getMapCellByName(pl.name);
+        if (cell && !MapUtil::hasClassForType(cell->getCellType())) {
+            problems->push_back({sceFile, pl.name + " at (" + std::to_string(pl.x) + "," + std::to_string(pl.y) +
+                                              ") is of type " + std::to_string(cell->getCellType()) +
+                                              ", which has no class yet"});
         }
     }
 

@@ -17,7 +17,8 @@ public:
     bool hasArt() const { return _hasArt; }
 
     /// Base ground, tile map, objects and border of `map`; one problem of its
-    /// placement file per "get %s mapObj failed " line the builder logs.
+    /// placement file per "get %s mapObj failed " line the builder logs, and one per
+    /// object whose cell type has no class yet (MapUtil::hasClassForType).
     /// Returns the number of objects the objects layer holds.
     int build(int map, Problems* problems);
 

@@ -171,6 +171,8 @@ void Bomb::_addFire(int piece, const fl::Vec2& cell, const fl::Vec2& position) {
     fl::Animate* picture = timedAnimate(_fireAnimationName(piece));
     fl::FiniteTimeAction* burn =
         picture ? static_cast<fl::FiniteTimeAction*>(picture) : fl::DelayTime::create(_fireSeconds());
+    // Without its picture a flame still covers its cell, so it still hurts what it touches.
+    if (!picture) fire->setContentSize(fl::Size(MapUtil::kTileSize, MapUtil::kTileSize));
     fire->runAction(fl::Sequence::create({burn, fl::RemoveSelf::create()}));
     layer->addChild(fire);
 }

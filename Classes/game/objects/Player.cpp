@@ -152,6 +152,15 @@ bool isWalking(WalkDirection d) {
            d == WalkDirection::Right;
 }
 
+bool isVertical(WalkDirection d) {
+    return d == WalkDirection::Up || d == WalkDirection::Down;
+}
+
+// A corner slide moves across the walking axis.
+bool isSlide(WalkDirection walking, WalkDirection moving) {
+    return isWalking(walking) && isWalking(moving) && isVertical(walking) != isVertical(moving);
+}
+
 std::string effectPath(const char* format) {
     std::string out = format;
     out.replace(out.find("%s"), 2, GameConfig::getInstance()->getSelectRoleName());
@@ -439,6 +448,8 @@ Bomb* Player::_placeBomb(Bomb* bomb, const fl::Vec2& cell) {
 }
 
 void Player::_touchHazards() {
+    // A hit posts events; whatever their handlers do, this player outlives the scan.
+    const fl::RefPtr<Player> keep(this);
     MapUtil* map = _mapBuilder();
     const fl::Rect box = getBoundingBox();
     // Snapshots: a hit posts events whose handlers may change the lists.
@@ -546,19 +557,19 @@ void Player::update(float) {
         return;
     }
 
+    // The per-cell index answers as a walk of the obstacle list would: the first on the cell.
     MapUtil* map = _mapBuilder();
-    const MapObjectVector& obstacles = map->getObstacles();
-    MapObject* main = map->getMapObjectFromMapObjectVector(obstacles, ahead);
+    MapObject* main = map->getObstacleAt(ahead);
     const bool vertical = _walkDirection == WalkDirection::Up || _walkDirection == WalkDirection::Down;
     const bool horizontal = _walkDirection == WalkDirection::Left || _walkDirection == WalkDirection::Right;
     // Zero is the border ring, or for a horizontal walk the sign that there is no second lane.
     const bool sideLooked = vertical     ? (row != 0 && sideCol != 0)
                             : horizontal ? (sideRow != 0 && col != 0)
                                          : (row != 0 && col != 0);
-    MapObject* besides = sideLooked ? map->getMapObjectFromMapObjectVector(obstacles, side) : nullptr;
+    MapObject* besides = sideLooked ? map->getObstacleAt(side) : nullptr;
 
     if (!main && !besides && !map->isBorder(ahead)) {
-        if (_smartDirection != _walkDirection && isWalking(_walkDirection)) {
+        if (isSlide(_walkDirection, _smartDirection)) {
             // The obstacle that turned a corner slide on is gone: both lanes ahead
             // are open, so walk straight on instead of drifting sideways unchecked.
             walk(_walkDirection, true);

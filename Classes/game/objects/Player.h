@@ -60,7 +60,7 @@ public:
     /// Stops walking and breathes facing the last direction.
     void stand();
     /// A hit (negative damage heals): blink and 2 s of invulnerability, or death at HP 0.
-    void beAttack(float damage);
+    virtual void beAttack(float damage);
     void die();
     /// Handler of "player_revive".
     void _revive(fl::Ref* sender);
