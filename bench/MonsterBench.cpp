@@ -1,5 +1,5 @@
 // The game's whole logic per frame (every scheduled update and action, nothing
-// drawn) on the shipped boss levels, and on a generated stress map with ten
+// drawn) on the shipped boss levels and the busiest story level, and on a generated stress map with ten
 // times a boss level's monsters, bombs and flames. The monsters' flame test
 // reads the flames by cell, so the stress frame should cost about ten times a
 // boss level's, not a hundred.
@@ -81,17 +81,20 @@ void measureFrames(benchmark::State& state) {
     state.counters["flames"] = static_cast<double>(map->getFlames().size());
 }
 
-void BM_BossLevelFrame(benchmark::State& state, const char* scene) {
-    LevelWorld world(scene, 12);
+void BM_LevelFrame(benchmark::State& state, const char* scene, int level) {
+    LevelWorld world(scene, level);
     if (!world.ok) {
         state.SkipWithError("the level did not start (are the generated assets built?)");
         return;
     }
     measureFrames(state);
 }
-BENCHMARK_CAPTURE(BM_BossLevelFrame, cl12, "cl")->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BossLevelFrame, md12, "md")->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_BossLevelFrame, bc12, "bc")->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, cl12, "cl", 12)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, md12, "md", 12)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LevelFrame, bc12, "bc", 12)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+// The level with the most objects, for comparison: 6 monsters and 138 objects.
+BENCHMARK_CAPTURE(BM_LevelFrame, cl11, "cl", 11)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 
 // A boss level's map grown to ten times its area and filled with ten times
 // its monsters (bosses among them), ten times the bombs and flames of a boss

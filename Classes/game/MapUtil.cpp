@@ -353,9 +353,9 @@ uint64_t MapUtil::_listGeneration = 0;
 void MapUtil::addToList(MapObjectVector& list, MapObject* object) {
     if (!object) return;
     list.emplace_back(object);
+    ++_listGeneration;
     if (g_made && &list == &g_made->_flames && g_made->_flameIndex.size() + 1 == list.size())
         g_made->_flameIndex.add(object);
-    ++_listGeneration;
 }
 
 bool MapUtil::removeFromList(MapObjectVector& list, MapObject* object) {
@@ -364,8 +364,8 @@ bool MapUtil::removeFromList(MapObjectVector& list, MapObject* object) {
                              [object](const fl::RefPtr<MapObject>& o) { return o.get() == object; });
     bool found = it != list.end();
     list.erase(it, list.end());
-    if (found && g_made && &list == &g_made->_flames) g_made->_flameIndex.remove(object);
     if (found) ++_listGeneration;
+    if (found && g_made && &list == &g_made->_flames) g_made->_flameIndex.remove(object);
     return found;
 }
 
@@ -386,7 +386,8 @@ void MapUtil::__rebuildObstacleIndex() {
         const int c = object->getCol();
         const int r = object->getRow();
         if (c < 0 || r < 0 || c >= w || r >= h) continue;
-        MapObject*& slot = _obstacleIndex[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)];
+        MapObject*& slot =
+            _obstacleIndex[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)];
         if (!slot) slot = object.get();
     }
     _indexGeneration = _listGeneration;

@@ -130,11 +130,6 @@ public:
     static bool removeFromList(MapObjectVector& list, MapObject* object);
     static bool listContains(const MapObjectVector& list, const MapObject* object);
 
-    /// The flames by cell, in flame-list order. Kept in step by addToList and
-    /// removeFromList; rebuilt from the list when its size says it was changed
-    /// some other way, or when the map size changed.
-    const CellIndex& getFlameIndex();
-
     /// The first obstacle, in list order, standing on `cell`, or null: the answer of
     /// getMapObjectFromMapObjectVector(getObstacles(), cell), read from a per-cell index
     /// so that the cost does not grow with the list. The index follows every change
@@ -143,6 +138,11 @@ public:
     MapObject* getObstacleAt(const fl::Vec2& cell);
     /// Marks the per-cell index stale (an obstacle changed its column or row).
     void obstacleMoved() { ++_listGeneration; }
+
+    /// The flames by cell, in flame-list order. Kept in step by addToList and
+    /// removeFromList; rebuilt from the list when its size says it was changed
+    /// some other way, or when the map size changed.
+    const CellIndex& getFlameIndex();
 
     // ==== map building (MapUtilBuild.cpp) =========================================
     // Owned by the map-building side; declarations below may change with it.

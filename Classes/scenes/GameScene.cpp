@@ -22,7 +22,10 @@
 #include "game/PlayerInfoParam.h"
 #include "game/objects/MapObject.h"
 #include "game/objects/PlayerItem.h"
+#include "scenes/GameUILayer.h"
 #include "scenes/MapLayer.h"
+#include "scenes/ResultLayer.h"
+#include "scenes/SettingLayer.h"
 
 namespace {
 
@@ -142,7 +145,6 @@ bool GameScene::init() {
     _gameManager->setBombPower(1);
     _gameManager->setGameScore(0);
     _gameManager->setGameResult(GameManager::GameResult::Playing);
-    _gameManager->setBombButtonDisabled(false);
     _gameManager->setBattleTime(0);
     _gameManager->setLvDaiSpeed(fl::Vec2(0, 0));
     _gameManager->setBombButtonDisabled(false);
@@ -218,7 +220,13 @@ void GameScene::startGame() {
     mapLayer->setScale(s);
 
     addUIComponents();
-    // The pause dialog and the result screen are added here, before the map layer, once they exist.
+    // The one pause dialog may still hang in the scene that is leaving (it is replaced only
+    // at the next frame); it moves to this one.
+    SettingLayer* dialog = SettingLayer::getInstance();
+    if (dialog->getParent()) dialog->removeFromParent();
+    addChild(dialog);
+    if (ResultLayer* result = ResultLayer::create()) addChild(result);
+    // Last: the monsters enter with the map, so the display already hears a boss announce itself.
     addChild(mapLayer, -1);
     // The objects have entered the map and counted themselves: a level without
     // a monster must still open its door.
@@ -228,7 +236,7 @@ void GameScene::startGame() {
 }
 
 void GameScene::addUIComponents() {
-    // The heads-up display is added here first, before the bomb button, once it exists.
+    if (GameUILayer* display = GameUILayer::create()) addChild(display);
     if (BomberButton* bomb = BomberButton::create()) {
         bomb->setScale(_scaleFactor);
         addChild(bomb);

@@ -211,7 +211,8 @@ void WelcomeScene::_initMenu() {
     }
     fl::Menu* bar = fl::Menu::createWithArray({_backItem, _storeItem});
     bar->setAnchorPoint(fl::Vec2(0, 0));
-    bar->setPosition(fl::Vec2(0, 0));
+    // Under the design frame, which the fit may leave margins beside.
+    bar->setPosition(fl::Vec2(std::max(0.0f, (_winSize.width - 960 * _scaleFactor) / 2), 0));
     bar->setScale(_scaleFactor);
     _joinFocus(bar);
     bar->setBackCallback([this] { _keyBack(); });

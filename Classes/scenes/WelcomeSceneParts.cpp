@@ -17,7 +17,8 @@ fl::Sprite* frameSprite(const std::string& name) {
 
 fl::MenuItemSprite* button(const std::string& normal, const std::string& pressed, const std::string& disabled,
                            fl::MenuItem::Callback callback, const fl::Size& fallback) {
-    if (fl::MenuItemImage* item = fl::MenuItemImage::createWithSpriteFrameNames(normal, pressed, disabled, callback))
+    if (fl::MenuItemImage* item =
+            fl::MenuItemImage::createWithSpriteFrameNames(normal, pressed, disabled, callback))
         return item;
     fl::logWarn("%s not found", normal.c_str());
     auto panel = [&fallback](uint8_t r, uint8_t g, uint8_t b) {

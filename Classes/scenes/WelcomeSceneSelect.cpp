@@ -123,13 +123,13 @@ void WelcomeScene::rolePressed(int index, fl::MenuItem* item) {
     // A quarter turn and back about the vertical axis, then up and away.
     item->runAction(fl::Sequence::create(
         {fl::DelayTime::create(0.15f), fl::OrbitCamera::create(0.6f, 0.5f, 0, 0, 360, 0, 0)}));
-    item->runAction(fl::Sequence::create(
-        {fl::DelayTime::create(0.15f + 0.9f), fl::MoveBy::create(0.2f, fl::Vec2(0, 500)),
-         fl::CallFunc::create([this](fl::Node* n) {
-             fl::RefPtr<WelcomeScene> keep(this);
-             if (fl::Node* owner = n->getParent()) owner->removeFromParent();
-             _showGameMode();
-         })}));
+    item->runAction(
+        fl::Sequence::create({fl::DelayTime::create(0.15f + 0.9f), fl::MoveBy::create(0.2f, fl::Vec2(0, 500)),
+                              fl::CallFunc::create([this](fl::Node* n) {
+                                  fl::RefPtr<WelcomeScene> keep(this);
+                                  if (fl::Node* owner = n->getParent()) owner->removeFromParent();
+                                  _showGameMode();
+                              })}));
 }
 
 void WelcomeScene::_hideRoles(float, std::function<void()> callback) {
@@ -142,9 +142,9 @@ void WelcomeScene::_hideRoles(float, std::function<void()> callback) {
         n = items.size();
         for (size_t k = 1; k <= n; ++k) {
             fl::Node* item = items[k - 1];
-            item->runAction(fl::Sequence::create(
-                {fl::DelayTime::create(0.2f * static_cast<float>(k)),
-                 fl::MoveTo::create(0.3f, fl::Vec2(item->getPositionX(), 1000))}));
+            item->runAction(
+                fl::Sequence::create({fl::DelayTime::create(0.2f * static_cast<float>(k)),
+                                      fl::MoveTo::create(0.3f, fl::Vec2(item->getPositionX(), 1000))}));
         }
         menu->runAction(fl::Sequence::create(
             {fl::DelayTime::create(0.2f * static_cast<float>(n) + 0.3f), fl::RemoveSelf::create()}));
@@ -195,7 +195,8 @@ void WelcomeScene::_showGameMode() {
     _delayCall(0.5f, [this] { _setShieldEnabled(false); });
 
     // A change-role button left from an earlier visit waits below the screen: it goes now.
-    if (_changeRoleItem && !_changeRoleHeld && _changeRoleItem->getParent()) _changeRoleItem->removeFromParent();
+    if (_changeRoleItem && !_changeRoleHeld && _changeRoleItem->getParent())
+        _changeRoleItem->removeFromParent();
     if (_changeRoleHeld && _changeRoleItem) _changeRoleItem->release();
     _changeRoleItem = nullptr;
     _changeRoleHeld = false;
@@ -221,20 +222,22 @@ void WelcomeScene::_showGameMode() {
     _changeRoleHeld = true;
 
     _hideTargetMenuItem(_storeItem);
-    _delayCall(0.5f, [this, change] {
-        if (!_changeRoleHeld || _changeRoleItem != change) return;
-        if (fl::Node* bar = getChildByTag(kBottomMenuTag)) bar->addChild(change);
+    fl::RefPtr<fl::MenuItem> joining(
+        change);  // compared below, so it must not be another button at its address
+    _delayCall(0.5f, [this, joining] {
+        if (!_changeRoleHeld || _changeRoleItem != joining.get()) return;
+        if (fl::Node* bar = getChildByTag(kBottomMenuTag)) bar->addChild(joining.get());
         _changeRoleHeld = false;
-        change->release();
-        _showTargetMenuItem(change);
+        joining->release();
+        _showTargetMenuItem(joining.get());
     });
 }
 
 void WelcomeScene::_storyPressed(fl::MenuItem*) {
-    fl::MenuItem* change = _changeRoleItem;
-    _hideTargetMenuItem(change);
+    fl::RefPtr<fl::MenuItem> change(_changeRoleItem);
+    _hideTargetMenuItem(change.get());
     _delayCall(0.5f, [this, change] {
-        if (change && change == _changeRoleItem && !_changeRoleHeld) {
+        if (change && change.get() == _changeRoleItem && !_changeRoleHeld) {
             change->removeFromParent();
             _changeRoleItem = nullptr;
         }
@@ -273,8 +276,8 @@ void WelcomeScene::_showStages() {
         const Stage& s = kStages[i];
         std::string p = s.picture;
         fl::MenuItemSprite* b = welcome::button(
-            p + "normal.png", p + "press.png", p + "disable.png", [this, i](fl::MenuItem*) { _stagePressed(i); },
-            fl::Size(260, 200));
+            p + "normal.png", p + "press.png", p + "disable.png",
+            [this, i](fl::MenuItem*) { _stagePressed(i); }, fl::Size(260, 200));
         b->setAnchorPoint(fl::Vec2(0.5f, 0));
         b->setPosition(s.position);
         b->setScale(0);

@@ -83,7 +83,8 @@ void WelcomeScene::_showStore(fl::Ref*) {
         info->setAnchorPoint(fl::Vec2(1, 0));
         info->setScale(_scaleFactor * 0.7f);
         info->setPosition(fl::Vec2(VisibleRect::right().x + 300, 15));
-        info->runAction(fl::EaseAction::create(fl::MoveBy::create(0.2f, fl::Vec2(-330, 0)), fl::EaseType::BackOut));
+        info->runAction(
+            fl::EaseAction::create(fl::MoveBy::create(0.2f, fl::Vec2(-330, 0)), fl::EaseType::BackOut));
         addChild(info, 0, kCoinInfoTag);
         // The label's first words are a stand-in: the real numbers replace them before any frame is drawn.
         _updateCoinInfo(nullptr);
@@ -112,8 +113,11 @@ void WelcomeScene::_updateCoinInfo(fl::Ref*) {
     auto* info = dynamic_cast<fl::Label*>(getChildByTag(kCoinInfoTag));
     if (!info) return;
     fl::SettingsStore* store = fl::SettingsStore::getInstance();
-    info->setString(coinInfoText(Util::getPoint(), store->getInt(kCoinKey), store->getInt(kHpBottleKey),
-                                 store->getInt(kTimerBombKey)));
+    int points = Util::getPoint(), coins = store->getInt(kCoinKey), bottles = store->getInt(kHpBottleKey),
+        timers = store->getInt(kTimerBombKey);
+    fl::logDebug("store balance: points %d, coins %d, health bottles %d, timer bombs %d", points, coins,
+                 bottles, timers);
+    info->setString(coinInfoText(points, coins, bottles, timers));
 }
 
 void WelcomeScene::_buyCoin(fl::Ref*) {
@@ -129,7 +133,8 @@ void WelcomeScene::_buyCoin(fl::Ref*) {
     fly->runAction(fl::Sequence::create(
         {fl::Spawn::create({fl::MoveBy::create(0.3f, fl::Vec2(0, 300)), fl::FadeTo::create(0.3f, 255)}),
          fl::DelayTime::create(0.3f),
-         fl::Spawn::create({fl::ScaleTo::create(0.2f, 3), fl::FadeTo::create(0.2f, 0)}), fl::RemoveSelf::create()}));
+         fl::Spawn::create({fl::ScaleTo::create(0.2f, 3), fl::FadeTo::create(0.2f, 0)}),
+         fl::RemoveSelf::create()}));
 }
 
 bool WelcomeScene::_purchase(int price, const char* stockKey) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -257,6 +258,11 @@ void MenuFocus::refresh() {
 void MenuFocus::setFocus(MenuItem* item) {
     if (item == _focused.get()) return;
     _focused = RefPtr<MenuItem>(item);
+    if (item) {
+        Rect box = windowBox(item);
+        logDebug("menu focus: the item at %.0f, %.0f", static_cast<double>(midX(box)),
+                 static_cast<double>(midY(box)));
+    }
     placeFrame();
 }
 
@@ -334,6 +340,8 @@ bool MenuFocus::navigate(Direction direction) {
                 best = cost;
             }
         }
+        // Nothing that way: a step through the reading order, so every arrow
+        // reaches every item.
         if (!target) target = _order[direction == Direction::Up ? previous : next];
     } else {
         target = _order[direction == Direction::Right ? next : previous];

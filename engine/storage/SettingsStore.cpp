@@ -597,6 +597,23 @@ int SettingsStore::getInt(std::string_view key, int defaultValue) const {
     return v->number;
 }
 
+std::vector<SettingsStore::Entry> SettingsStore::entries() const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    std::vector<Entry> out;
+    out.reserve(impl_->values.size());
+    for (const auto& [key, value] : impl_->values) {
+        Entry e;
+        e.key = key;
+        e.type = value.kind == Kind::Bool ? Entry::Type::Bool
+                 : value.kind == Kind::Int ? Entry::Type::Int
+                                           : Entry::Type::String;
+        e.number = value.number;
+        e.text = value.text;
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 std::string SettingsStore::getString(std::string_view key, std::string_view defaultValue) const {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     const Value* v = impl_->findLocked(key);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fl {
 
@@ -47,6 +48,17 @@ public:
     bool getBool(std::string_view key, bool defaultValue = false) const;
     int getInt(std::string_view key, int defaultValue = 0) const;
     std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    /// One stored value, as listed by entries().
+    struct Entry {
+        enum class Type { Bool, Int, String };
+        std::string key;
+        Type type = Type::Int;
+        int number = 0;  // bool (0/1) and int
+        std::string text;
+    };
+    /// Every stored value, in key order (byte-wise), as memory holds it now.
+    std::vector<Entry> entries() const;
 
     /// False (and nothing changes) when the key or value exceeds the limits.
     bool setBool(std::string_view key, bool value);

@@ -55,6 +55,12 @@ std::string gameStatsMember() {
     out += ",\"score\":" + std::to_string(game->getGameScore());
     out += ",\"coins\":" + std::to_string(SettingsStore::getInstance()->getInt("key_coin_num"));
     out += ",\"monsters\":" + std::to_string(MapUtil::getInstance()->getMonsters().size());
+    if (game->getGameResult() == GameManager::GameResult::Won) {
+        // What the win left stored for the level: its rating and best score.
+        const std::string map = MapUtil::getInstance()->getMapName();
+        out += ",\"stars\":" + std::to_string(SettingsStore::getInstance()->getInt(map + "_rate"));
+        out += ",\"best\":" + std::to_string(SettingsStore::getInstance()->getInt(map));
+    }
     if (Player* player = game->getPlayer()) {
         char hp[32];
         std::snprintf(hp, sizeof hp, "%g", static_cast<double>(player->getHP()));

@@ -2,8 +2,6 @@
 // --level and --role: the selections the front end would have made, and a
 // first screen that opens the level itself instead of the front end.
 
-#include <string>
-
 #include "platform/desktop/Options.h"
 
 class GameApp;
@@ -13,9 +11,5 @@ namespace fl {
 /// Stores the role and level selections of `options` (those given) and, with
 /// --level, makes `app` open that level's game scene when launching finishes.
 void applyLevelOptions(const DesktopOptions& options, GameApp* app);
-
-/// The --stats line `statsJson` (one JSON object) with the level's result from the
-/// running game's state added as "result": "playing", "won" or "lost".
-std::string withGameResult(const std::string& statsJson);
 
 }  // namespace fl

@@ -90,6 +90,7 @@ std::string optionsHelp() {
            "                         FRAME touch-down|touch-move|touch-up ID X Y\n"
            "                         FRAME key-down|key-up NAME   (up, w, space, enter, pad-up, pad-a...)\n"
            "                         FRAME stick X Y              (controller's left stick, -1..1, y up)\n"
+           "  --print-settings     print the stored settings of the data folder as one JSON object and exit\n"
            "  --stats              print one JSON line at exit: frames, mean and p99 update and render\n"
            "                       microseconds per frame, peak node count, and in a level \"game\":\n"
            "                       level, result, time, score, coins, monsters, player col/row/hp\n"
@@ -126,6 +127,8 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
             o.headless = true;
         } else if (arg == "--stats") {
             o.stats = true;
+        } else if (arg == "--print-settings") {
+            o.printSettings = true;
         } else if (arg == "--render-all") {
             o.renderAll = true;
         } else if (arg == "--no-platform") {

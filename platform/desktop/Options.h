@@ -21,6 +21,7 @@ struct DesktopOptions {
     int every = 0;
     std::string input;
     bool stats = false;
+    bool printSettings = false;
     bool renderAll = false;
     std::string logLevel = "info";
     bool noPlatform = false;

@@ -27,6 +27,8 @@
 #include "platform/desktop/GameStats.h"
 #include "platform/desktop/LevelStart.h"
 #include "platform/desktop/Options.h"
+#include "platform/desktop/PauseKeys.h"
+#include "platform/desktop/StoredSettingsJson.h"
 #include "tools/autoplay/AutoPlayer.h"
 
 namespace {
@@ -43,7 +45,14 @@ std::string executableDir() {
 // stored settings are written at once, so closing the lid loses nothing.
 class DesktopGameApp : public GameApp {
 public:
+    bool didFinishLaunching() override {
+        if (!GameApp::didFinishLaunching()) return false;
+        fl::installPauseKeys();
+        return true;
+    }
     void didEnterBackground() override {
+        // Through the pause button before the frames stop, so the player comes back to the dialog.
+        fl::pauseForBackground();
         GameApp::didEnterBackground();
         fl::SettingsStore::getInstance()->flush();
     }
@@ -84,6 +93,11 @@ int main(int argc, char** argv) {
         fl::logError("settings cannot be stored in %s: progress will not be kept",
                      files->getWritablePath().c_str());
     }
+    if (options.printSettings) {
+        std::printf("%s\n", fl::storedSettingsJson(*fl::SettingsStore::getInstance()).c_str());
+        fl::SettingsStore::destroyInstance();
+        return 0;
+    }
     if (!options.noPlatform) PluginUtil::setTransport(std::make_unique<DesktopServices>());
     // Headless runs load atlases on fixed frames so that a scripted run repeats exactly.
     if (options.headless) fl::TextureCache::getInstance()->setDeterministic(true);
@@ -122,9 +136,7 @@ int main(int argc, char** argv) {
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
         if (options.stats) {
-            std::printf("%s\n", fl::withJsonMember(fl::withGameResult(runner.getStats().toJson()),
-                                                   fl::gameStatsMember())
-                                    .c_str());
+            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         }
         steering.reset();
         if (autoPlayer) outcomes = autoPlayer->getOutcomes();
@@ -140,9 +152,7 @@ int main(int argc, char** argv) {
         fl::SdlWindowRunner runner(&app, frame, run);
         status = runner.run();
         if (options.stats) {
-            std::printf("%s\n", fl::withJsonMember(fl::withGameResult(runner.getStats().toJson()),
-                                                   fl::gameStatsMember())
-                                    .c_str());
+            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         }
         steering.reset();
         if (autoPlayer) outcomes = autoPlayer->getOutcomes();

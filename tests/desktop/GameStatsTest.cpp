@@ -52,7 +52,8 @@ TEST_F(GameStatsTest, LevelStateIsReadWhenAskedFor) {
               "\"game\":{\"level\":\"md:4\",\"result\":\"playing\",\"time\":0,\"score\":0,\"coins\":450,"
               "\"monsters\":2}");
 
-    // Later changes show: nothing is copied at the start.
+    // Later changes show: nothing is copied at the start. A won level also shows what it stored
+    // (nothing here).
     auto* player = new Player();
     player->autorelease();
     player->setCol(7);
@@ -65,7 +66,7 @@ TEST_F(GameStatsTest, LevelStateIsReadWhenAskedFor) {
     MapUtil::getInstance()->getMonsters().clear();
     EXPECT_EQ(fl::gameStatsMember(),
               "\"game\":{\"level\":\"md:4\",\"result\":\"won\",\"time\":95,\"score\":1234,\"coins\":450,"
-              "\"monsters\":0,\"player\":{\"col\":7,\"row\":3,\"hp\":49.5}}");
+              "\"monsters\":0,\"stars\":0,\"best\":0,\"player\":{\"col\":7,\"row\":3,\"hp\":49.5}}");
     game->setGameResult(GameManager::GameResult::Lost);
     EXPECT_NE(fl::gameStatsMember().find("\"result\":\"lost\""), std::string::npos);
 }

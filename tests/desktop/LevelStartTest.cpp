@@ -2,9 +2,7 @@
 // game scene opens in place of the front end.
 
 #include "GameApp.h"
-#include "engine/platform/HeadlessRunner.h"
 #include "game/GameConfig.h"
-#include "game/GameManager.h"
 #include "game/GameFixture.h"
 #include "game/MapUtil.h"
 #include "platform/desktop/LevelStart.h"
@@ -54,23 +52,6 @@ TEST_F(LevelStartTest, WithoutLevelOptionTheFrontEndOpensAndOnlyTheRoleIsStored)
     EXPECT_EQ(GameConfig::getInstance()->getSelectRoleName(), "vampire");
     EXPECT_EQ(GameConfig::getInstance()->getSelectSceneName(), "cl");
     EXPECT_EQ(GameConfig::getInstance()->getSelectLevel(), 2);
-}
-
-TEST_F(LevelStartTest, TheStatsLineCarriesTheLevelsResult) {
-    struct Case {
-        GameManager::GameResult result;
-        const char* text;
-    } cases[] = {{GameManager::GameResult::Playing, "playing"},
-                 {GameManager::GameResult::Won, "won"},
-                 {GameManager::GameResult::Lost, "lost"}};
-    const std::string stats = fl::FrameStats().toJson();
-    for (const Case& c : cases) {
-        GameManager::getInstance()->setGameResult(c.result);
-        const std::string line = fl::withGameResult(stats);
-        EXPECT_EQ(line, stats.substr(0, stats.size() - 1) + ",\"result\":\"" + c.text + "\"}");
-    }
-    EXPECT_EQ(fl::withGameResult("{}"), "{\"result\":\"lost\"}");
-    GameManager::getInstance()->setGameResult(GameManager::GameResult::Playing);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(DiDongTest, OnlyASideNeighbourWalkingAwayStirsTheHole) {
     struct Case {
         int dx, dy;
         bool stirs;
-    } cases[] = {{1, 0, true},  {-1, 0, true}, {0, 1, true},  {0, -1, true},
+    } cases[] = {{1, 0, true},  {-1, 0, true},  {0, 1, true},   {0, -1, true},
                  {1, 1, false}, {-1, 1, false}, {1, -1, false}, {2, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
@@ -130,9 +130,14 @@ TEST_F(DiDongTest, ADenReleasesBelowThenAboveOntoFreeCellsOfTheMapOnly) {
         std::vector<int> blocked;
         std::vector<int> rows;  // rows released into, in order
     } cases[] = {
-        {5, {}, {6, 4}},  {5, {6}, {4}}, {5, {4}, {6}}, {5, {4, 6}, {}},
+        {5, {}, {6, 4}},
+        {5, {6}, {4}},
+        {5, {4}, {6}},
+        {5, {4, 6}, {}},
         // Next to the border rows it still releases into them; on the ring, never off the map.
-        {1, {}, {2, 0}},  {0, {}, {1}},  {10, {}, {9}},
+        {1, {}, {2, 0}},
+        {0, {}, {1}},
+        {10, {}, {9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

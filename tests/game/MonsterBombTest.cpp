@@ -11,6 +11,8 @@
 #include "MonsterFixture.h"
 #include "game/GameManager.h"
 #include "game/objects/MonsterBomb.h"
+#include "game/objects/MonsterBombFire.h"
+#include "game/objects/MonsterDiCi.h"
 #include "game/objects/MonsterFire.h"
 #include "game/objects/Player.h"
 

@@ -14,6 +14,7 @@
 #include "engine/resources/AnimationCache.h"
 #include "game/GameManager.h"
 #include "game/MonsterProperty.h"
+#include "game/objects/MonsterDiCi.h"
 #include "game/objects/MonsterFire.h"
 #include "scenes/GameScene.h"
 
@@ -190,6 +191,7 @@ TEST_F(MonsterTest, UnusableRowsStandAndCanStillBeKilled) {
         _log.clear();
         const int before = GameManager::getInstance()->getMonsterCount();
         Monster* m = putMonster(c.name, 3, 3);
+        fl::RefPtr<Monster> keep(m);
         EXPECT_TRUE(logged(c.log));
         EXPECT_TRUE(m->getStandsStill());
         EXPECT_EQ(GameManager::getInstance()->getMonsterCount(), before + 1);

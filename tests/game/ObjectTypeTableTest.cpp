@@ -90,9 +90,11 @@ TEST_F(ObjectTypeTableTest, TheObstacleIndexAnswersAsTheListDoesThroughEveryChan
     };
     // Cells shared by several obstacles, and a few off the map.
     for (int i = 0; i < 120; ++i)
-        addObstacle(static_cast<int>(lrand48() % (kCols + 2)) - 1, static_cast<int>(lrand48() % (kRows + 2)) - 1);
+        addObstacle(static_cast<int>(lrand48() % (kCols + 2)) - 1,
+                    static_cast<int>(lrand48() % (kRows + 2)) - 1);
     agree("filled");
-    for (int i = 0; i < 40; ++i) MapUtil::removeFromList(mapUtil->getObstacles(), made[lrand48() % made.size()].get());
+    for (int i = 0; i < 40; ++i)
+        MapUtil::removeFromList(mapUtil->getObstacles(), made[lrand48() % made.size()].get());
     agree("after removals");
     MapObject* moved = mapUtil->getObstacles().front().get();
     moved->setCol(7);

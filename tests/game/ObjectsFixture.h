@@ -105,7 +105,9 @@ protected:
         return fl::Vec2((col + 0.5f) * kTile, kMapHeight - row * kTile - kTile);
     }
 
-    /// A player on the map and in the game state, its collision box 60 x 60 from its feet.
+    /// A player on the map and in the game state, its collision box 60 x 60 from 10 points
+    /// above its feet. Its own walking and entrance are stopped, so it stands and faces
+    /// where a test puts it.
     HitCountingPlayer* addPlayer(int col, int row) {
         HitCountingPlayer* p = HitCountingPlayer::create(cell("玩家"));
         p->setType(MapObject::kTypePlayer);
@@ -116,8 +118,9 @@ protected:
         p->stopAllActions();
         p->setWidth(60);
         p->setHeight(60);
-        // A foot offset in the role table's range, so that the real grid coordinate reads the cell stood on.
         p->setFootPos(10);
+        p->stopAllActions();
+        p->unscheduleUpdate();
         gm->setPlayer(p);
         standOn(p, static_cast<float>(col), static_cast<float>(row));
         return p;

@@ -9,9 +9,9 @@ namespace {
 class ShuShouTest : public ObjectsTest {};
 
 TEST_F(ShuShouTest, AHandGrabsAfterItsWaitAndHurtsOnlyThePlayersFeet) {
-    // The hand's cell spans y from its foot to 80 above; the player's box is 60 high from its foot
-    // offset (10) above its position, its feet the bottom 20 of it. At -40 the body overlaps the
-    // cell and the feet do not.
+    // The hand's cell spans y from its foot to 80 above; the player's box is 60 high from 10
+    // above its feet, its feet the bottom 20 of that box. At -40 the body overlaps the cell and
+    // the feet do not.
     struct Case {
         float dy;
         bool hurts;

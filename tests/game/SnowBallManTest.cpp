@@ -106,7 +106,8 @@ TEST_F(SnowBallManBareCatalogueTest, AProjectileCellShortOfArgumentsIsLoggedOnce
     EXPECT_EQ(launcher->getLastProjectile(), nullptr);
     EXPECT_TRUE(launcher->getIsIdle());
     int lines = 0;
-    for (const std::string& line : _log) lines += line.find(SnowBallMan::kProjectileCell) != std::string::npos;
+    for (const std::string& line : _log)
+        lines += line.find(SnowBallMan::kProjectileCell) != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(layer->getChildrenCount(), 1u);
 }

@@ -108,6 +108,20 @@ TEST_F(SnowBallOrWormTest, TripsThatEndAtOnceEndAtMostOnceAFrame) {
     }
 }
 
+TEST_F(SnowBallOrWormTest, ANegativeTripLengthEndsAtOnce) {
+    // As a launcher's argument could give it.
+    SnowBallOrWorm* ball = SnowBallOrWorm::create(cell("o-雪球-右"));
+    ball->setType(SnowBallOrWorm::kType);
+    ball->setDirectionCode(3);
+    ball->setTripLength(-2);
+    ball->setCol(3);
+    ball->setRow(5);
+    layer->addChild(ball);
+    step(1);
+    EXPECT_EQ(ball->getTripsEnded(), 1);
+    EXPECT_EQ(ball->getPosition(), ball->getStartPosition());
+}
+
 TEST_F(SnowBallOrWormTest, ATripArgumentTooShortIsLoggedAndTheSnowballStaysPut) {
     SnowBallOrWorm* ball = build<SnowBallOrWorm>("o-雪球-短", 3, 5);
     EXPECT_TRUE(logged("o-雪球-短"));

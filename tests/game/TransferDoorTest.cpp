@@ -16,8 +16,10 @@ protected:
     void SetUp() override {
         ObjectsTest::SetUp();
         fl::NotificationCenter* center = fl::NotificationCenter::getInstance();
-        center->addObserver(this, [this](fl::Ref*) { ++results; }, GameEvents::kGameResult);
-        center->addObserver(this, [this](fl::Ref*) { ++disables; }, GameEvents::kDisableBombButton);
+        center->addObserver(
+            this, [this](fl::Ref*) { ++results; }, GameEvents::kGameResult);
+        center->addObserver(
+            this, [this](fl::Ref*) { ++disables; }, GameEvents::kDisableBombButton);
     }
     TransferDoor* door(int col = 7, int row = 5) { return build<TransferDoor>("o-出口", col, row); }
     fl::SpriteFrame* openFrame(int index) const {
@@ -32,7 +34,7 @@ TEST_F(TransferDoorTest, OpensFromTheStartOnlyOnLevelFourOfTheGraveyardAndTheGla
         const char* scene;
         int level;
         bool open;
-    } cases[] = {{"cl", 4, false}, {"md", 4, true}, {"bc", 4, true}, {"md", 3, false},
+    } cases[] = {{"cl", 4, false}, {"md", 4, true},        {"bc", 4, true},        {"md", 3, false},
                  {"bc", 5, false}, {"md_battle", 4, true}, {"cl_battle", 4, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + std::to_string(c.level));

@@ -451,7 +451,7 @@ TEST_F(WelcomeSceneTest, TheBottomBarWaitsBelowTheScreenScaledToTheWidth) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(dynamic_cast<PerfectMenu*>(bar), nullptr) << "a plain menu";
     EXPECT_FLOAT_EQ(bar->getScale(), 800.0f / 640) << "the design frame fits the window";
-    EXPECT_EQ(bar->getPosition(), fl::Vec2(0, 0));
+    EXPECT_EQ(bar->getPosition(), fl::Vec2((1280 - 960 * 1.25f) / 2, 0)) << "under the design frame";
     ASSERT_EQ(bar->getChildrenCount(), 2u);
     EXPECT_EQ(bar->getChildren()[0], w->_backItem);
     EXPECT_EQ(bar->getChildren()[1], w->_storeItem);
@@ -473,7 +473,8 @@ TEST_F(WelcomeSceneTest, TheFrameFitsEveryWindowAndTheBackdropFillsIt) {
         fl::Director::getInstance()->setView(fl::View::create("t", win));
         WelcomeProbe* w = showTitle();
         ASSERT_NE(w->_topLayer, nullptr);
-        std::string what = std::to_string(static_cast<int>(win.width)) + "x" + std::to_string(static_cast<int>(win.height));
+        std::string what =
+            std::to_string(static_cast<int>(win.width)) + "x" + std::to_string(static_cast<int>(win.height));
         float scale = std::min(win.width / 960, win.height / 640);
         EXPECT_FLOAT_EQ(w->_centerLayer->getScale(), scale) << what;
         auto inWindow = [](fl::Node* n) {
@@ -489,7 +490,8 @@ TEST_F(WelcomeSceneTest, TheFrameFitsEveryWindowAndTheBackdropFillsIt) {
         EXPECT_LE(sky.origin.y, 0.5f) << what;
         EXPECT_GE(sky.origin.x + sky.size.width, win.width - 0.5f) << what;
         EXPECT_GE(sky.origin.y + sky.size.height, win.height - 0.5f) << what;
-        const std::vector<fl::Node*>& depth = w->_centerLayer->getChildByTag(WelcomeScene::kBackgroundTag)->getChildren();
+        const std::vector<fl::Node*>& depth =
+            w->_centerLayer->getChildByTag(WelcomeScene::kBackgroundTag)->getChildren();
         for (size_t hills : {size_t{1}, size_t{3}, size_t{5}}) {
             fl::Rect box = inWindow(depth[hills]);
             // The nearest hills stand on the right only.
@@ -600,7 +602,7 @@ TEST_F(WelcomeSceneTest, AButtonHeldWhenTheShieldGoesUpIsLetGoNotLeftHeld) {
     tap(onScreen(playItem(w)), 0);
     EXPECT_FALSE(held->isSelected()) << "let go as the screen change starts";
     d->dispatchTouch(fl::TouchPhase::Ended, 1, fl::Vec2(100, 700));  // under the shield
-    step(45 + 60);  // the title leaves, the roles arrive
+    step(45 + 60);                                                   // the title leaves, the roles arrive
     ASSERT_EQ(w->calls, (std::vector<std::string>{"show Roles"}));
     EXPECT_TRUE(pressed.empty());
     tap(fl::Vec2(100, 700), 1);

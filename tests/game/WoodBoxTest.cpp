@@ -4,6 +4,7 @@
 #include "GameEvents.h"
 #include "ObjectsFixture.h"
 #include "engine/events/NotificationCenter.h"
+#include "game/objects/Bomb.h"
 #include "game/objects/CommonTile.h"
 #include "game/objects/Monster.h"
 #include "game/objects/TransferDoor.h"
@@ -58,6 +59,29 @@ TEST_F(WoodBoxTest, HoldingThePushForAFifthOfASecondSlidesTheBoxOneCell) {
     EXPECT_EQ(mapUtil->getObstacleAt(fl::Vec2(6, 5)), nullptr);
 }
 
+TEST_F(WoodBoxTest, APlayerStoppedOnTheCellCentreBesideTheBoxPushesItEachWay) {
+    // Walking into a box, the player stops on the centre of its own cell.
+    struct Case {
+        WalkDirection walk;
+        int col, row;  // the player's cell, the box on (6, 5)
+        int toCol, toRow;
+    } cases[] = {{WalkDirection::Right, 5, 5, 7, 5},
+                 {WalkDirection::Left, 7, 5, 5, 5},
+                 {WalkDirection::Up, 6, 6, 6, 4},
+                 {WalkDirection::Down, 6, 4, 6, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.walk));
+        WoodBox* box = build<WoodBox>("o-木箱", 6, 5);
+        player = addPlayer(c.col, c.row);
+        player->setWalkDirection(c.walk);
+        step(framesFor(0.6f));
+        EXPECT_EQ(box->getCol(), c.toCol);
+        EXPECT_EQ(box->getRow(), c.toRow);
+        layer->removeAllChildren();
+        gm->setPlayer(nullptr);
+    }
+}
+
 TEST_F(WoodBoxTest, ABriefTapAgainstTheBoxMovesNothing) {
     WoodBox* box = pushRight();
     step(framesFor(0.2f) - 2);
@@ -77,18 +101,20 @@ TEST_F(WoodBoxTest, WhatStandsBeyondDecidesWhetherTheBoxMoves) {
     struct Case {
         const char* beyond;
         bool moves;
-    } cases[] = {{"box", false}, {"tile", false}, {"bomb", false}, {"door", false}, {"monster", true}, {"nothing", true}};
+    } cases[] = {{"box", false},  {"tile", false},   {"bomb", false},
+                 {"door", false}, {"monster", true}, {"nothing", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.beyond);
         const std::string what = c.beyond;
         if (what == "box") build<WoodBox>("o-木箱", 7, 5);
         if (what == "tile") build<CommonTile>("o-石块", 7, 5);
         if (what == "bomb") {
-            // Bombs stand in the obstacle list on their cell.
-            MapObject* bomb = MapObject::create(cell("o-石块"));
+            // A timer bomb waits for good; it stands in the obstacle list on its cell.
+            gm->setBombNum(1);
+            Bomb* bomb = Bomb::create(Bomb::BombType::Timer);
             bomb->setCol(7);
             bomb->setRow(5);
-            MapUtil::addToList(mapUtil->getObstacles(), bomb);
+            layer->addChild(bomb);
         }
         if (what == "door") build<TransferDoor>("o-出口", 7, 5);
         if (what == "monster") {
@@ -124,12 +150,12 @@ TEST_F(WoodBoxTest, APlayerHalfACellAsideOrBehindTheBoxDoesNotPushIt) {
         bool moves;
     } cases[] = {
         // The box's span is (left + 1, left + 81): one point further right than its cell.
-        {WalkDirection::Up, 0, -70, true},     {WalkDirection::Up, 40, -70, true},
-        {WalkDirection::Up, 41, -70, false},   {WalkDirection::Up, -38, -70, true},
-        {WalkDirection::Up, -39, -70, false},
-        {WalkDirection::Down, 0, 70, true},    {WalkDirection::Down, 45, 70, false},
-        {WalkDirection::Left, 70, 0, true},    {WalkDirection::Left, 70, 40, false},
-        {WalkDirection::Right, -70, -35, true}, {WalkDirection::Right, -70, -40, false},
+        {WalkDirection::Up, 0, -70, true},       {WalkDirection::Up, 40, -70, true},
+        {WalkDirection::Up, 41, -70, false},     {WalkDirection::Up, -38, -70, true},
+        {WalkDirection::Up, -39, -70, false},    {WalkDirection::Down, 0, 70, true},
+        {WalkDirection::Down, 45, 70, false},    {WalkDirection::Left, 70, 0, true},
+        {WalkDirection::Left, 70, 40, false},    {WalkDirection::Right, -70, -35, true},
+        {WalkDirection::Right, -70, -40, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.walk)) + " at " + std::to_string(c.px) + "," +

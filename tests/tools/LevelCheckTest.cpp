@@ -38,9 +38,10 @@ fs::path fixtures() {
     return fs::path(env("FL_SOURCE_DIR")) / "tests/fixtures/levelcheck";
 }
 
-Outcome levelcheck(const fs::path& root, const std::string& maps) {
+Outcome levelcheckWith(const fs::path& root, const std::string& maps, const std::string& extra) {
     std::string cmd = (binaryDir() / "levelcheck").string() + " '" + root.string() + "'";
     if (!maps.empty()) cmd += " --maps " + maps;
+    if (!extra.empty()) cmd += " " + extra;
     cmd += " 2>&1";
     Outcome r;
     FILE* pipe = popen(cmd.c_str(), "r");
@@ -51,6 +52,10 @@ Outcome levelcheck(const fs::path& root, const std::string& maps) {
     int status = pclose(pipe);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+Outcome levelcheck(const fs::path& root, const std::string& maps) {
+    return levelcheckWith(root, maps, "");
 }
 
 int countLines(const std::string& out, const std::string& prefix) {
@@ -88,6 +93,17 @@ TEST_F(LevelCheckTest, ShippedContentPassesWithAllSixtyLevels) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(countLines(r.out, "ok   "), 60) << r.out;
     EXPECT_NE(r.out.find("levelcheck: 60 levels, 60 ok, 0 failed; 0 problems"), std::string::npos) << r.out;
+}
+
+TEST_F(LevelCheckTest, ALevelPlacingATypeWithoutAClassFails) {
+    // Type 36 is the exit door, which 1101 places: treated as classless, the level fails.
+    Outcome r = levelcheckWith(fixtures() / "base", "1101,1204", "--without-class 36");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("res/map/map1101.sce: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cl-出口 at (8,5) is of type 36, which has no class yet"), std::string::npos)
+        << r.out;
+    Outcome unused = levelcheckWith(fixtures() / "base", "1101,1204", "--without-class 77");
+    EXPECT_EQ(unused.code, 0) << unused.out;
 }
 
 TEST_F(LevelCheckTest, ValidFixturePasses) {

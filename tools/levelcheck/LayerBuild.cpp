@@ -1,5 +1,6 @@
 #include "tools/levelcheck/LayerBuild.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/AutoreleasePool.h"
@@ -22,6 +23,11 @@ LayerBuilder::LayerBuilder(const std::string& root, const std::string& artRoot) 
     for (const std::string& atlas : GameScene::getLevelTextures("cl", 1, "viking")) {
         _hasArt = _hasArt || fl::FileUtils::getInstance()->isFileExist(artRoot + "/" + atlas + ".plist");
     }
+}
+
+bool LayerBuilder::_hasClass(int type) const {
+    return MapUtil::hasClassForType(type) &&
+           std::find(_classless.begin(), _classless.end(), type) == _classless.end();
 }
 
 int LayerBuilder::build(int map, Problems* problems) {
@@ -57,9 +63,10 @@ int LayerBuilder::build(int map, Problems* problems) {
     const std::string placementText = fl::FileUtils::getInstance()->getStringFromFile(sceFile);
     for (const MapUtil::Placement& pl : MapUtil::parsePlacement(placementText, sceFile)) {
         const ::MapCell* cell = builder->getMapCellByName(pl.name);
-        if (cell && !MapUtil::hasClassForType(cell->getCellType())) {
-            problems->push_back({sceFile, pl.name + " at (" + std::to_string(pl.x) + "," + std::to_string(pl.y) +
-                                              ") is of type " + std::to_string(cell->getCellType()) +
+        if (cell && !_hasClass(cell->getCellType())) {
+            problems->push_back({sceFile, pl.name + " at (" + std::to_string(pl.x) + "," +
+                                              std::to_string(pl.y) + ") is of type " +
+                                              std::to_string(cell->getCellType()) +
                                               ", which has no class yet"});
         }
     }

@@ -4,6 +4,8 @@
 // of the placement file that the builder could not make.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/levelcheck/Content.h"
 
@@ -15,6 +17,9 @@ public:
     /// ("" or a folder without them: objects are built without pictures).
     LayerBuilder(const std::string& root, const std::string& artRoot);
     bool hasArt() const { return _hasArt; }
+    /// Checks as if these cell types had no class either (what a change of the
+    /// map builder's type table would leave unplayable).
+    void setClasslessTypes(std::vector<int> types) { _classless = std::move(types); }
 
     /// Base ground, tile map, objects and border of `map`; one problem of its
     /// placement file per "get %s mapObj failed " line the builder logs, and one per
@@ -23,8 +28,11 @@ public:
     int build(int map, Problems* problems);
 
 private:
+    bool _hasClass(int type) const;
+
     std::string _artRoot;
     bool _hasArt = false;
+    std::vector<int> _classless;
 };
 
 }  // namespace levelcheck

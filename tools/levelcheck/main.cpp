@@ -49,7 +49,9 @@ bool load(const std::string& root, const std::string& rel, std::string* text, Pr
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: levelcheck [ASSET_ROOT] [--maps N,N,...] [--show N] [--art DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: levelcheck [ASSET_ROOT] [--maps N,N,...] [--show N] [--art DIR] [--without-class T,T,...]\n");
     return 2;
 }
 
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     std::string root, art;
     std::vector<int> maps = allMapNumbers();
     int show = 0;
+    std::vector<int> classless;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--maps" && i + 1 < argc) {
@@ -66,6 +69,8 @@ int main(int argc, char** argv) {
             for (const auto& m : splitNonEmpty(argv[++i], ',')) maps.push_back(std::atoi(m.c_str()));
         } else if (a == "--show" && i + 1 < argc) {
             show = std::atoi(argv[++i]);
+        } else if (a == "--without-class" && i + 1 < argc) {
+            for (const auto& t : splitNonEmpty(argv[++i], ',')) classless.push_back(std::atoi(t.c_str()));
         } else if (a == "--art" && i + 1 < argc) {
             art = argv[++i];
         } else if (a == "--help" || a == "-h") {
@@ -99,6 +104,7 @@ int main(int argc, char** argv) {
     print(global, "FAIL ");
 
     LayerBuilder layers(root, art);
+    layers.setClasslessTypes(classless);
     if (!layers.hasArt())
         std::printf("note: no atlases in %s: layers are built without pictures\n", art.c_str());
 

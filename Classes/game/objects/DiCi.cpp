@@ -19,9 +19,10 @@ void DiCi::run() {
 
 void DiCi::doTileAnimation() {
     const float pause = static_cast<float>(lrand48() % 3 + 1);
-    runAction(fl::Sequence::create({fl::DelayTime::create(pause), fl::CallFunc::create([this]() { scheduleUpdate(); }),
-                                    getAnimateAt(1), fl::CallFunc::create([this]() { unscheduleUpdate(); }),
-                                    getAnimateAt(0), fl::CallFunc::create([this]() { doTileAnimation(); })}));
+    runAction(fl::Sequence::create({fl::DelayTime::create(pause),
+                                    fl::CallFunc::create([this]() { scheduleUpdate(); }), getAnimateAt(1),
+                                    fl::CallFunc::create([this]() { unscheduleUpdate(); }), getAnimateAt(0),
+                                    fl::CallFunc::create([this]() { doTileAnimation(); })}));
 }
 
 void DiCi::update(float) {

@@ -80,8 +80,8 @@ Monster* DiDong::_spawn(const char* cellName, int col, int row) {
     }
     Monster* monster = Monster::create(cell);
     if (!monster) {
-        fl::logWarn("%s: no monster could be made of %s; it releases nothing", getMapCell()->getCellName().c_str(),
-                    cellName);
+        fl::logWarn("%s: no monster could be made of %s; it releases nothing",
+                    getMapCell()->getCellName().c_str(), cellName);
         _idle = true;
         return nullptr;
     }

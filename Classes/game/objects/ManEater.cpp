@@ -21,12 +21,13 @@ void ManEater::run() {
         loop->setTag(kIdleTag);
     }
     const float idleSeconds = static_cast<float>(getArgAt(1));
-    runAction(fl::Sequence::create({fl::DelayTime::create(idleSeconds > kMinIdleSeconds ? idleSeconds : kMinIdleSeconds),
-                                    fl::CallFunc::create([this]() {
-                                        stopActionByTag(kIdleTag);
-                                        onAttack();
-                                    }),
-                                    getAnimateAt(1), getAnimateAt(2), fl::CallFunc::create([this]() { run(); })}));
+    runAction(fl::Sequence::create(
+        {fl::DelayTime::create(idleSeconds > kMinIdleSeconds ? idleSeconds : kMinIdleSeconds),
+         fl::CallFunc::create([this]() {
+             stopActionByTag(kIdleTag);
+             onAttack();
+         }),
+         getAnimateAt(1), getAnimateAt(2), fl::CallFunc::create([this]() { run(); })}));
 }
 
 void ManEater::onExit() {

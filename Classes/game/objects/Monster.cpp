@@ -11,6 +11,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/core/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/AnimationCache.h"
@@ -22,6 +23,8 @@
 #include "game/MapUtil.h"
 #include "game/MonsterProperty.h"
 #include "game/objects/MonsterBomb.h"
+#include "game/objects/MonsterBombFire.h"
+#include "game/objects/MonsterDiCi.h"
 #include "game/objects/MonsterFire.h"
 
 namespace {
@@ -137,7 +140,7 @@ bool Monster::isBossFileName(const std::string& fileName) {
 }
 
 bool Monster::isBoss() const {
-    return getMapCell() && isBossFileName(getMapCell()->getFileName());
+    return _boss;
 }
 
 void Monster::_logOnce(int bit, const char* format, const std::string& arg) {
@@ -153,6 +156,7 @@ bool Monster::initWithMapCell(MapCell* cell) {
     }
     if (!fl::Sprite::init()) return false;
     _takeShortcuts();
+    _boss = isBossFileName(cell->getFileName());
     _buildSheet(cell);
     return true;
 }
@@ -240,7 +244,7 @@ void Monster::onEnter() {
     MapObject::onEnter();
 
     const fl::Vec2 here(static_cast<float>(getCol()), static_cast<float>(getRow()));
-    MapObject* under = map->getMapObjectFromMapObjectVector(map->getObstacles(), here);
+    MapObject* under = map->getObstacleAt(here);
     if (_isWall(here) || (under && under->getType() != kTypeExitDoor)) {
         fl::logWarn("monster %s placed on the blocked cell (%d, %d)", cell->getCellName().c_str(), getCol(),
                     getRow());
@@ -342,7 +346,7 @@ bool Monster::_isWall(const fl::Vec2& cell) const {
 
 bool Monster::_isOpen(const fl::Vec2& cell) const {
     MapUtil* map = _mapBuilder();
-    MapObject* there = map->getMapObjectFromMapObjectVector(map->getObstacles(), cell);
+    MapObject* there = map->getObstacleAt(cell);
     if (!there) there = map->getMapObjectFromMapObjectVector(map->getBombs(), cell);
     const bool wall = _isWall(cell);
     if (!there) return !wall;
@@ -404,8 +408,9 @@ void Monster::_arrive() {
     setCol(static_cast<int>(c));
     setRow(static_cast<int>(r));
     setLocalZOrder(getRow() * 10 + (r - 0.7f > static_cast<float>(getRow()) ? 2 : 0));
-    fl::logDebug("monster %s at (%d, %d)", getMapCell() ? getMapCell()->getCellName().c_str() : "?", getCol(),
-                 getRow());
+    fl::logDebug("monster %s at (%d, %d) at frame %llu",
+                 getMapCell() ? getMapCell()->getCellName().c_str() : "?", getCol(), getRow(),
+                 static_cast<unsigned long long>(fl::Director::getInstance()->getTotalFrames()));
 }
 
 // --- attacks --------------------------------------------------------------------------
@@ -464,6 +469,9 @@ void Monster::_strike(int skill) {
         setVecSpeed(unitOf(getDirection()) * getSpeedRate());
         walk(getDirection());
     }
+    fl::logDebug("monster %s strikes with skill %d from (%d, %d) at frame %llu",
+                 getMapCell() ? getMapCell()->getCellName().c_str() : "?", skill, getCol(), getRow(),
+                 static_cast<unsigned long long>(fl::Director::getInstance()->getTotalFrames()));
     doSkill(skill);
 }
 
@@ -517,7 +525,7 @@ void Monster::doSkill(int skill) {
 
 bool Monster::_freeForEffect(const fl::Vec2& cell) const {
     MapUtil* map = _mapBuilder();
-    return !_isWall(cell) && !map->getMapObjectFromMapObjectVector(map->getObstacles(), cell);
+    return !_isWall(cell) && !map->getObstacleAt(cell);
 }
 
 std::vector<fl::Vec2> Monster::_ringCells(int size) const {

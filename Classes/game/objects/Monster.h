@@ -133,6 +133,8 @@ private:
     /// Logs `what` once for this monster.
     void _logOnce(int bit, const char* format, const std::string& arg);
 
+    // Read every frame by the flame test: the sheet's name, compared once.
+    bool _boss = false;
     bool _halted = false;
     bool _haltedOnCell = false;
     bool _standsStill = false;

@@ -3,6 +3,7 @@
 #include "Util.h"
 #include "engine/core/Log.h"
 #include "game/MapUtil.h"
+#include "game/objects/MonsterBombFire.h"
 
 namespace {
 
@@ -88,15 +89,4 @@ void MonsterBomb::bomb() {
     Util::playEffect(kExplodeEffect, false);
     _throwFlames();
     _finishExplosion();
-}
-
-MonsterBombFire* MonsterBombFire::create() {
-    auto* fire = new MonsterBombFire();
-    if (!fire->_initFire()) {
-        delete fire;
-        return nullptr;
-    }
-    fire->autorelease();
-    fire->setType(kTypeFire);
-    return fire;
 }

@@ -42,9 +42,3 @@ protected:
     float _fireSeconds() const override;
     BombFire* _createFire() const override;
 };
-
-/// A flame of a boss bomb: a BombFire of its own class, so that monsters can tell it apart.
-class MonsterBombFire : public BombFire {
-public:
-    static MonsterBombFire* create();
-};

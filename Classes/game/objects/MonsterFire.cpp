@@ -61,11 +61,3 @@ void MonsterFire::update(float) {
     const fl::Rect box(getPosition().x, getPosition().y, kTile, kTile);
     if (player->getBoundingBox().intersectsRect(box)) player->beAttack(kDamage);
 }
-
-MonsterDiCi* MonsterDiCi::create() {
-    return fl::createAutoreleased<MonsterDiCi>();
-}
-
-bool MonsterDiCi::init() {
-    return _initEffect(kPicture, kFrames);
-}

@@ -3,9 +3,6 @@
 // a child sprite: it plays its picture once, hurts the player on every frame
 // of contact (the player's hurt blink decides how many hits count) and then
 // removes itself. It is in no list, so it blocks nothing.
-//
-// MonsterDiCi is the claw strike of the claw skill: the same effect with its
-// own picture.
 
 #include <string>
 
@@ -43,13 +40,4 @@ private:
     int _col = 0;
     int _row = 0;
     int _frames = 0;
-};
-
-class MonsterDiCi : public MonsterFire {
-public:
-    static constexpr const char* kPicture = "md_MBJ-guzhua.png";
-    static constexpr int kFrames = 9;
-
-    static MonsterDiCi* create();
-    bool init() override;
 };

@@ -48,8 +48,8 @@ bool obstacleIntersects(MapUtil* mapUtil, const fl::Rect& box, float mapHeight) 
     const int r1 = static_cast<int>(std::ceil((mapHeight - box.getMinY()) / kTile)) - 1;
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
-            const fl::Rect cell(static_cast<float>(c) * kTile, mapHeight - static_cast<float>(r) * kTile - kTile,
-                                kTile, kTile);
+            const fl::Rect cell(static_cast<float>(c) * kTile,
+                                mapHeight - static_cast<float>(r) * kTile - kTile, kTile, kTile);
             if (!cell.intersectsRect(box)) continue;
             if (mapUtil->getObstacleAt(fl::Vec2(static_cast<float>(c), static_cast<float>(r)))) return true;
         }

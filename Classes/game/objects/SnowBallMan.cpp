@@ -44,8 +44,9 @@ void SnowBallMan::_throw() {
     if (_idle || !getParent()) return;
     MapCell* cell = _mapBuilder()->getMapCellByName(kProjectileCell);
     if (!cell || cell->args().size() < 2) {
-        fl::logWarn("%s: the projectile cell %s is %s; it throws nothing", getMapCell()->getCellName().c_str(),
-                    kProjectileCell, cell ? "short of arguments" : "not in the catalogue");
+        fl::logWarn("%s: the projectile cell %s is %s; it throws nothing",
+                    getMapCell()->getCellName().c_str(), kProjectileCell,
+                    cell ? "short of arguments" : "not in the catalogue");
         _idle = true;
         return;
     }

@@ -134,8 +134,9 @@ void SnowBallOrWorm::_endTrip() {
         return;
     }
     // Started from an action, so the next trip begins on a later frame even with a pause of 0.
-    runAction(fl::Sequence::create({fl::DelayTime::create(static_cast<float>(_pause)), fl::CallFunc::create([this]() {
-                                        setOpacity(kOpaque);
-                                        scheduleUpdateWithPriority(kUpdatePriority);
-                                    })}));
+    runAction(fl::Sequence::create(
+        {fl::DelayTime::create(static_cast<float>(_pause)), fl::CallFunc::create([this]() {
+             setOpacity(kOpaque);
+             scheduleUpdateWithPriority(kUpdatePriority);
+         })}));
 }

@@ -78,10 +78,11 @@ void TransferDoor::_swallowPlayer() {
     fl::logInfo("level won: the player entered the exit door at (%d, %d)", getCol(), getRow());
     player->unscheduleUpdate();
     const fl::Vec2 target = getPosition() + fl::Vec2(0, kSwallowRise);
-    player->runAction(fl::Sequence::create(
-        {fl::Spawn::create({fl::MoveTo::create(kSwallowSeconds, target), fl::ScaleTo::create(kSwallowSeconds, 0)}),
-         fl::CallFunc::create([]() {
-             fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGameResult);
-             Util::playEffect(kPassEffect, false);
-         })}));
+    player->runAction(fl::Sequence::create({fl::Spawn::create({fl::MoveTo::create(kSwallowSeconds, target),
+                                                               fl::ScaleTo::create(kSwallowSeconds, 0)}),
+                                            fl::CallFunc::create([]() {
+                                                fl::NotificationCenter::getInstance()->postNotification(
+                                                    GameEvents::kGameResult);
+                                                Util::playEffect(kPassEffect, false);
+                                            })}));
 }

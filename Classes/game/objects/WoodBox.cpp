@@ -27,13 +27,17 @@ void WoodBox::update(float) {
     if (_isMoving) return;
     Player* player = PlayerContact::playerOnMap();
     if (player && player->getWalkDirection() != WalkDirection::None) {
+        // The box's cell raised by one point and widened by one on its right; also reaching its
+        // left edge, so that a player stopped on the cell centre to its left touches it as one
+        // stopped to its right does (the 82-point pusher only meets the raised cell edge to edge).
         const fl::Rect bb = getBoundingBox();
-        const fl::Rect box(bb.origin.x + 1, bb.origin.y + 1, kTile, kTile);
+        const fl::Rect box(bb.origin.x, bb.origin.y + 1, kTile + 1, kTile);
         const fl::Vec2 p = player->getPosition();
         const fl::Rect pusher(p.x - 41, p.y, 82, 82);
         if (box.intersectsRect(pusher)) {
             // A push already pending runs on its first schedule.
-            if (!isScheduled(kPushKey)) scheduleOnce([this](float dt) { moveBoxSelect(dt); }, kPushDelay, kPushKey);
+            if (!isScheduled(kPushKey))
+                scheduleOnce([this](float dt) { moveBoxSelect(dt); }, kPushDelay, kPushKey);
             return;
         }
     }
@@ -42,7 +46,8 @@ void WoodBox::update(float) {
 
 void WoodBox::moveBoxSelect(float) {
     if (_isMoving) return;
-    if (_gameConfig->getSelectSceneName().substr(0, 2) == "cl" && _gameConfig->getSelectLevel() == kFixedBoxLevel)
+    if (_gameConfig->getSelectSceneName().substr(0, 2) == "cl" &&
+        _gameConfig->getSelectLevel() == kFixedBoxLevel)
         return;
     Player* player = PlayerContact::playerOnMap();
     if (!player) return;
@@ -92,9 +97,10 @@ void WoodBox::moveBoxSelect(float) {
         retain();
         sliding.push_back(this);
     }
-    runAction(fl::Sequence::create(
-        {fl::MoveBy::create(kSlideSeconds, fl::Vec2(static_cast<float>(dc) * kTile, static_cast<float>(-dr) * kTile)),
-         fl::CallFunc::create([this, tc, tr]() { _land(tc, tr); })}));
+    runAction(
+        fl::Sequence::create({fl::MoveBy::create(kSlideSeconds, fl::Vec2(static_cast<float>(dc) * kTile,
+                                                                         static_cast<float>(-dr) * kTile)),
+                              fl::CallFunc::create([this, tc, tr]() { _land(tc, tr); })}));
     Util::playEffect(kMoveEffect, false);
 }
 
@@ -117,8 +123,8 @@ void WoodBox::_land(int col, int row) {
 }
 
 void WoodBox::_leaveSlidingList() {
-    std::vector<WoodBox*>& sliding = _gameManager ? _gameManager->getSlidingList()
-                                                  : GameManager::getInstance()->getSlidingList();
+    std::vector<WoodBox*>& sliding =
+        _gameManager ? _gameManager->getSlidingList() : GameManager::getInstance()->getSlidingList();
     auto it = std::find(sliding.begin(), sliding.end(), this);
     if (it == sliding.end()) return;
     sliding.erase(it);
@@ -137,5 +143,6 @@ void WoodBox::onExit() {
     unschedule(kPushKey);
     _leaveSlidingList();
     MapUtil::removeFromList(_mapBuilder()->getObstacles(), this);
-    if (_destroyed) fl::NotificationCenter::getInstance()->postNotification(GameEvents::kCreatePlayerItem, this);
+    if (_destroyed)
+        fl::NotificationCenter::getInstance()->postNotification(GameEvents::kCreatePlayerItem, this);
 }

@@ -125,6 +125,8 @@ TEST_F(MenuFocusTest, UpAndDownGoToTheNearestItemAboveOrBelow) {
         {KeyCode::Down, "bottomRight"},  // the only item below
         {KeyCode::Up, "topRight"},       // straight above beats the far corner
         {KeyCode::Up, "topLeft"},        // none above: one step back in reading order
+        {KeyCode::Down, "bottomRight"},
+        {KeyCode::Down, "topLeft"},  // none below: one step on, round to the start
     };
     for (const Case& c : cases) {
         key(c.key);

@@ -32,13 +32,16 @@ void hpTroughPath(cairo_t* cr) {
     roundRectPath(cr, 10, 3, kHpW - 20, kHpFillH - 6, 10);
 }
 
-// The heads-up info strip hangs from the top of the screen; its counters are
-// written 40, 110 and 190 px from its left edge and from 270 px on, the scene
-// sign (96 px wide) stands about 390 to 490 px in, and the level and monster
-// count follow beyond it. The game centres the strip's node on the span of
-// those labels, so a wider strip only moves its left end further left: at 520
-// px it still starts on a 3:2 screen, and the two last labels stand on the map.
-constexpr int kInfoW = 520, kInfoH = 48;
+// The heads-up info strip hangs from the top of the screen and holds every
+// label laid out on it. From its left edge: the shoes at 40 px, the power at
+// 110, the bombs at 190, the six-digit coins from 270 (96 px of 16-px digits),
+// the scene sign centred 70 px after the coins (about 388 to 484), the level
+// 5 px after the sign (up to two 19-px digits, to about 575) and the monster
+// count 50 px after the level (up to "12/12", 93 px, to about 720). The game
+// shrinks the strip on screens too narrow for it.
+constexpr int kInfoW = 740, kInfoH = 48;
+// Where the level and monster plate starts: just after the scene sign.
+constexpr double kInfoPlateX = 492;
 // The strip overlaps the top-left corner on narrow screens, so the portrait
 // keeps a clear band above its disc.
 constexpr int kPortraitW = 120, kPortraitTop = 46;
@@ -145,6 +148,10 @@ void drawHud(AssetSink& sink) {
             setColor(cr, hex(0xffffff), 0.15);
             cairo_fill(cr);
         }
+        // A darker plate under the level number and the monster count.
+        roundRectPath(cr, kInfoPlateX, 7, w - kInfoPlateX - 10, h - 19, 9);
+        setColor(cr, hex(0x000000), 0.22);
+        cairo_fill(cr);
     });
     for (const char* scene : kScenes) {
         const ScenePalette& p = palette(scene);

@@ -163,8 +163,10 @@ void drawSelection(AssetSink& sink) {
         std::string base = std::string("selectrole_") + look.role;
         addButton(sink, kAtlasLocaleFront, base + "_normal.png", base + "_press.png", "", 220, 284,
                   [&look](cairo_t* cr, double w, double h) { roleCard(cr, w, h, look); });
+        // The game stands this button on a point 30% up from its foot, 15 above
+        // the screen's bottom: the clear foot keeps its label above that point.
         std::string change = std::string("mainmenu_role_") + look.role;
-        addButton(sink, kAtlasLocaleFront, change + "_normal.png", change + "_press.png", "", 160, 174,
+        addButton(sink, kAtlasLocaleFront, change + "_normal.png", change + "_press.png", "", 160, 230,
                   [&look](cairo_t* cr, double w, double) {
                       disc(cr, w / 2, 66, 58, hex(look.colour), 5);
                       cairo_save(cr);

@@ -39,11 +39,18 @@ void storeCard(cairo_t* cr, double w, double h, bool bottle) {
 
 }  // namespace
 
+// Each card stands on a clear strip: the timer bomb's card is anchored at its
+// foot low on the screen, and the strip lifts its buy button clear of the
+// balance label in the bottom right corner.
+constexpr double kFootClearance = 50;
+
 void drawStore(AssetSink& sink) {
-    addButton(sink, kAtlasLocaleFront, "shop_item_hp_normal.png", "shop_item_hp_press.png", "", 230, 300,
-              [](cairo_t* cr, double w, double h) { storeCard(cr, w, h, true); });
+    addButton(sink, kAtlasLocaleFront, "shop_item_hp_normal.png", "shop_item_hp_press.png", "", 230,
+              300 + kFootClearance,
+              [](cairo_t* cr, double w, double h) { storeCard(cr, w, h - kFootClearance, true); });
     addButton(sink, kAtlasLocaleFront, "shop_item_timerbomb_normal.png", "shop_item_timerbomb_press.png", "",
-              230, 300, [](cairo_t* cr, double w, double h) { storeCard(cr, w, h, false); });
+              230, 300 + kFootClearance,
+              [](cairo_t* cr, double w, double h) { storeCard(cr, w, h - kFootClearance, false); });
 }
 
 }  // namespace assetgen::ui

@@ -132,18 +132,21 @@ void drawBackdrop(AssetSink& sink) {
                 tree(cr, x, base, 90, hex(0x6ac06a));
         }
     });
-    // Near hill on the right, where the store items and stage buttons stand.
-    addFrame(sink, kAtlasBg, "bg2.png", 700, 210, [](cairo_t* cr, double w, double h) {
+    // Near hill on the right, in front of the nearest layer of buttons: it
+    // stays low (its crest about 70 above its foot, 20 above the design
+    // frame's bottom once the backdrop sits 50 lower), so the timer bomb, the
+    // stage buttons and the first levels standing there are seen whole.
+    addFrame(sink, kAtlasBg, "bg2.png", 700, 100, [](cairo_t* cr, double w, double h) {
         cairo_move_to(cr, 0, h + 10);
-        cairo_curve_to(cr, w * 0.2, 40, w * 0.55, 20, w + 10, 60);
+        cairo_curve_to(cr, w * 0.2, h - 60, w * 0.55, h - 80, w + 10, h - 70);
         cairo_line_to(cr, w + 10, h + 10);
         cairo_close_path(cr);
-        fillGradientStroke(cr, hex(0x7fd04a), hex(0x3f8a2a), 30, h, hex(0x1d4a17), 4);
+        fillGradientStroke(cr, hex(0x7fd04a), hex(0x3f8a2a), h - 75, h, hex(0x1d4a17), 4);
         // Grass tufts and flowers.
         Rng rng(5);
         for (int i = 0; i < 14; ++i) {
             double x = 120 + i * 42 + rng.range(-8, 8);
-            double y = 70 + (1 - x / w) * 40 + rng.range(10, 110);
+            double y = h - 35 + (1 - x / w) * 20 + rng.range(0, 25);
             for (int k = -1; k <= 1; ++k) {
                 cairo_move_to(cr, x + k * 5, y);
                 cairo_line_to(cr, x + k * 9, y - 14 - (k == 0) * 5);
