@@ -26,7 +26,9 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::peekInstance() { return g_director; }
+Director* Director::peekInstance() {
+    return g_director;
+}
 
 void Director::destroyInstance() {
     if (!g_director) return;
@@ -69,13 +71,21 @@ Director::~Director() {
     delete _scheduler;
 }
 
-void Director::setView(View* view) { _view = view; }
+void Director::setView(View* view) {
+    _view = view;
+}
 
-Size Director::getWinSize() const { return _view ? _view->getFrameSize() : Size(); }
+Size Director::getWinSize() const {
+    return _view ? _view->getFrameSize() : Size();
+}
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(Scene* scene) {
+    replaceScene(scene);
+}
 
-void Director::replaceScene(Scene* scene) { _next = scene; }
+void Director::replaceScene(Scene* scene) {
+    _next = scene;
+}
 
 void Director::purgeCachedData() {
     // A handler may register another, which can move the list under the running
@@ -87,7 +97,9 @@ void Director::purgeCachedData() {
     }
 }
 
-void Director::addPurgeHandler(std::function<void()> fn) { _purgeHandlers.push_back(std::move(fn)); }
+void Director::addPurgeHandler(std::function<void()> fn) {
+    _purgeHandlers.push_back(std::move(fn));
+}
 
 void Director::performInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(_queueMutex);
@@ -126,8 +138,9 @@ void Director::mainLoop(float dt) {
     _menuFocus->update();
     _lastUpdateMicros = microsSince(start);
     auto drawStart = std::chrono::steady_clock::now();
-    if (_draw && _drawEnabled && _running) _draw(_running.get());
-    _lastDrawMicros = _draw && _drawEnabled ? microsSince(drawStart) : 0;
+    _lastFrameDrawn = _draw && _drawEnabled && _running;
+    if (_lastFrameDrawn) _draw(_running.get());
+    _lastDrawMicros = _lastFrameDrawn ? microsSince(drawStart) : 0;
     AutoreleasePool::getInstance().drain();
     ++_frames;
 }

@@ -132,11 +132,13 @@ int main(int argc, char** argv) {
         run.frames = frames;
         run.capture = capture;
         run.inputFile = options.input;
-        run.renderAll = options.renderAll || options.stats;
+        // --stats draws no extra frames: its render figures are over the frames a run draws anyway.
+        run.renderAll = options.renderAll;
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
         if (options.stats) {
-            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
+            std::printf("%s\n",
+                        fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         }
         steering.reset();
         if (autoPlayer) outcomes = autoPlayer->getOutcomes();
@@ -152,7 +154,8 @@ int main(int argc, char** argv) {
         fl::SdlWindowRunner runner(&app, frame, run);
         status = runner.run();
         if (options.stats) {
-            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
+            std::printf("%s\n",
+                        fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         }
         steering.reset();
         if (autoPlayer) outcomes = autoPlayer->getOutcomes();

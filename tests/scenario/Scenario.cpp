@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,7 +12,9 @@
 namespace scenario {
 namespace {
 
-std::string binary() { return std::string(FL_BINARY_DIR) + "/fuselark"; }
+std::string binary() {
+    return binaryPath();
+}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -21,14 +24,17 @@ std::string readFile(const std::string& path) {
 }
 
 std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
+    return shellQuoted(s);
+}
+
+std::string line(int frame, const std::string& event) {
+    return std::to_string(frame) + " " + event + "\n";
+}
+
+std::string touch(const char* kind, Point p) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%s 0 %.0f %.0f", kind, p.x, p.y);
+    return buf;
 }
 
 // Runs a command line, stdout and stderr to files; the exit status.
@@ -40,6 +46,72 @@ int shell(const std::string& command, const std::string& outPath, const std::str
 
 }  // namespace
 
+std::string binaryPath() {
+    return std::string(FL_BINARY_DIR) + "/fuselark";
+}
+
+std::string shellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+float Layout::frontEndScale() const {
+    return std::min(width / 960.0f, height / 640.0f);
+}
+
+Point Layout::frontEnd(float x, float y) const {
+    const float s = frontEndScale();
+    return {width / 2 + (x - 480) * s, height / 2 + (y - 320) * s};
+}
+
+Point Layout::frontEndDepth(float x, float y) const {
+    return frontEnd(x, y - 50);
+}
+
+Point Layout::bottomBar(float x, float y) const {
+    const float s = frontEndScale();
+    return {std::max(0.0f, (width - 960 * s) / 2) + x * s, y * s};
+}
+
+Point Layout::lossPanel(float x, float y) const {
+    const float s = std::max(width / 960.0f, height / 640.0f);
+    return {width / 2 + x * s, height / 2 + y * s};
+}
+
+Point Layout::winPanel(float x, float y) const {
+    const float s = height / 640.0f;
+    return {width / 2 + x * s, height / 2 + y * s};
+}
+
+std::string Layout::size() const {
+    return std::to_string(static_cast<int>(width)) + "x" + std::to_string(static_cast<int>(height));
+}
+
+Script& Script::tap(int frame, Point p) {
+    _text += line(frame, touch("touch-down", p)) + line(frame + 1, touch("touch-up", p));
+    return *this;
+}
+
+Script& Script::press(int frame, const char* key) {
+    return hold(frame, frame + 1, key);
+}
+
+Script& Script::hold(int from, int to, const char* key) {
+    _text += line(from, std::string("key-down ") + key) + line(to, std::string("key-up ") + key);
+    return *this;
+}
+
+Script& Script::raw(const std::string& lines) {
+    _text += lines;
+    return *this;
+}
+
 const rapidjson::Value* RunResult::game() const {
     if (!hasStats()) return nullptr;
     auto it = stats.FindMember("game");
@@ -47,7 +119,8 @@ const rapidjson::Value* RunResult::game() const {
 }
 
 std::string freshDataDir(const std::string& name) {
-    const std::string dir = testing::TempDir() + "fuselark-scenario-" + name + "-" + std::to_string(::getpid());
+    const std::string dir =
+        testing::TempDir() + "fuselark-scenario-" + name + "-" + std::to_string(::getpid());
     std::system(("rm -rf " + quote(dir) + " && mkdir -p " + quote(dir)).c_str());
     return dir;
 }
@@ -99,6 +172,39 @@ std::string gameString(const RunResult& r, const char* key) {
     if (!g) return {};
     auto it = g->FindMember(key);
     return it != g->MemberEnd() && it->value.IsString() ? it->value.GetString() : std::string();
+}
+
+int playerInt(const RunResult& r, const char* key, int fallback) {
+    const rapidjson::Value* g = r.game();
+    if (!g) return fallback;
+    auto player = g->FindMember("player");
+    if (player == g->MemberEnd() || !player->value.IsObject()) return fallback;
+    auto it = player->value.FindMember(key);
+    return it != player->value.MemberEnd() && it->value.IsNumber() ? static_cast<int>(it->value.GetDouble())
+                                                                   : fallback;
+}
+
+int storedInt(const rapidjson::Document& stored, const char* key, int fallback) {
+    if (!stored.IsObject()) return fallback;
+    auto it = stored.FindMember(key);
+    if (it == stored.MemberEnd()) return fallback;
+    if (it->value.IsBool()) return it->value.GetBool() ? 1 : 0;
+    return it->value.IsNumber() ? static_cast<int>(it->value.GetDouble()) : fallback;
+}
+
+std::vector<std::string> levelsStarted(const std::string& dataDir) {
+    std::ifstream in(dataDir + "/analytics.jsonl");
+    std::vector<std::string> levels;
+    std::string text;
+    while (std::getline(in, text)) {
+        // A level start is analytics key "1" with the map's name as its value.
+        rapidjson::Document d;
+        d.Parse(text.c_str());
+        if (d.HasParseError() || !d.IsObject() || !d.HasMember("key") || !d.HasMember("value")) continue;
+        if (d["key"].IsString() && std::string(d["key"].GetString()) == "1" && d["value"].IsString())
+            levels.push_back(d["value"].GetString());
+    }
+    return levels;
 }
 
 }  // namespace scenario
