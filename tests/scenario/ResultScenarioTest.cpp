@@ -8,22 +8,6 @@
 
 namespace {
 
-// On md:4 the exit door stands open from the start. From (1, 1): down to row 3,
-// right to column 3, down to row 5, left to column 1, down to row 11 and right
-// along the bottom into the door on (15, 11): the door swallows the player by
-// frame 900. Winning a level short of the highest one unlocks the next scene,
-// whose picture shows for two and a half seconds before the win panel drops in.
-scenario::Script walkIntoTheDoorOfMd4() {
-    scenario::Script s;
-    s.hold(400, 448, "down")
-        .hold(450, 498, "right")
-        .hold(500, 532, "down")
-        .hold(534, 582, "left")
-        .hold(584, 664, "down")
-        .hold(666, 890, "right");
-    return s;
-}
-
 const std::vector<std::string> kMd4 = {"--level", "md:4", "--role", "vampire", "--seed", "1"};
 
 TEST(ResultScenario, AWinThroughTheDoorIsStoredAndTheWinPanelLeadsToTheNextLevel) {
@@ -39,7 +23,8 @@ TEST(ResultScenario, AWinThroughTheDoorIsStoredAndTheWinPanelLeadsToTheNextLevel
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = scenario::freshDataDir(std::string("win-next-") + c.name);
-        const scenario::RunResult won = scenario::run(dir, kMd4, walkIntoTheDoorOfMd4().text(), 1150);
+        const scenario::RunResult won =
+            scenario::run(dir, kMd4, scenario::walkIntoTheDoorOfMd4().text(), 1150);
         ASSERT_EQ(0, won.status) << won.log;
         ASSERT_TRUE(won.game()) << won.out;
         EXPECT_EQ("won", scenario::gameString(won, "result")) << won.out;
@@ -50,7 +35,7 @@ TEST(ResultScenario, AWinThroughTheDoorIsStoredAndTheWinPanelLeadsToTheNextLevel
 
         const std::string again = scenario::freshDataDir(std::string("win-next-again-") + c.name);
         const scenario::RunResult next =
-            scenario::run(again, kMd4, walkIntoTheDoorOfMd4().raw(c.next).text(), 1500);
+            scenario::run(again, kMd4, scenario::walkIntoTheDoorOfMd4().raw(c.next).text(), 1500);
         ASSERT_EQ(0, next.status) << next.log;
         EXPECT_EQ("md:5", scenario::gameString(next, "level")) << next.out;
         EXPECT_EQ("playing", scenario::gameString(next, "result"));

@@ -112,6 +112,18 @@ Script& Script::raw(const std::string& lines) {
     return *this;
 }
 
+Script walkIntoTheDoorOfMd4(int start) {
+    const int t = start - 400;
+    Script s;
+    s.hold(t + 400, t + 448, "down")
+        .hold(t + 450, t + 498, "right")
+        .hold(t + 500, t + 532, "down")
+        .hold(t + 534, t + 582, "left")
+        .hold(t + 584, t + 664, "down")
+        .hold(t + 666, t + 890, "right");
+    return s;
+}
+
 const rapidjson::Value* RunResult::game() const {
     if (!hasStats()) return nullptr;
     auto it = stats.FindMember("game");

@@ -76,6 +76,14 @@ private:
     std::string _text;
 };
 
+/// On md:4 (vampire, any seed) the exit door stands open from the start. From
+/// (1, 1): down to row 3, right to column 3, down to row 5, left to column 1,
+/// down to row 11 and right along the bottom into the door on (15, 11), which
+/// swallows the player about 500 frames after `start`. Winning a level short of
+/// the highest one unlocks the next scene, whose picture shows for two and a
+/// half seconds before the win panel drops in.
+Script walkIntoTheDoorOfMd4(int start = 400);
+
 /// game[key] as an int, or `fallback`.
 int gameInt(const RunResult& r, const char* key, int fallback = -1);
 std::string gameString(const RunResult& r, const char* key);
