@@ -138,14 +138,16 @@ std::string freshDataDir(const std::string& name) {
 }
 
 RunResult run(const std::string& dataDir, const std::vector<std::string>& args, const std::string& script,
-              int frames) {
+              int frames, const std::vector<std::string>& wrapper) {
     const std::string input = dataDir + "/input.txt";
     {
         std::ofstream f(input);
         f << script;
     }
-    std::string command = quote(binary()) + " --headless --stats --frames " + std::to_string(frames) +
-                          " --data-dir " + quote(dataDir) + " --input " + quote(input);
+    std::string command;
+    for (const std::string& w : wrapper) command += quote(w) + " ";
+    command += quote(binary()) + " --headless --stats --frames " + std::to_string(frames) + " --data-dir " +
+               quote(dataDir) + " --input " + quote(input);
     for (const std::string& a : args) command += " " + quote(a);
     RunResult r;
     const std::string outPath = dataDir + "/stdout.txt", errPath = dataDir + "/stderr.txt";

@@ -26,8 +26,9 @@ std::string freshDataDir(const std::string& name);
 
 /// Writes `script` as an --input file and runs build/fuselark headless with
 /// `args` plus --data-dir, --stats and --input; `frames` frames.
+/// `wrapper`, when given, is a command line the binary runs under (a tracer).
 RunResult run(const std::string& dataDir, const std::vector<std::string>& args, const std::string& script,
-              int frames);
+              int frames, const std::vector<std::string>& wrapper = {});
 
 /// The stored values of `dataDir` (from --print-settings), parsed.
 rapidjson::Document storedValues(const std::string& dataDir);
