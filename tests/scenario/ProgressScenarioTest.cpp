@@ -33,6 +33,7 @@ TEST(ProgressScenario, APurchaseAndAWinAreReadBackByLaterLaunches) {
     EXPECT_NE(bought.log.find("store balance: points 0, coins 200, health bottles 4, timer bombs 3"),
               std::string::npos)
         << bought.log;
+    EXPECT_NE(bought.log.find("toast: 血瓶购买成功!"), std::string::npos) << "the purchase is shown";
     rapidjson::Document stored = scenario::storedValues(dir);
     EXPECT_EQ(200, scenario::storedInt(stored, "key_coin_num"));
     EXPECT_EQ(4, scenario::storedInt(stored, "hp_bottle_num"));
