@@ -136,10 +136,9 @@ int main(int argc, char** argv) {
         run.renderAll = options.renderAll;
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
-        if (options.stats) {
+        if (options.stats)
             std::printf("%s\n",
                         fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
-        }
         steering.reset();
         if (autoPlayer) outcomes = autoPlayer->getOutcomes();
         autoPlayer.reset();
@@ -153,10 +152,9 @@ int main(int argc, char** argv) {
         fl::SdlMixerAudio::install();
         fl::SdlWindowRunner runner(&app, frame, run);
         status = runner.run();
-        if (options.stats) {
+        if (options.stats)
             std::printf("%s\n",
                         fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
-        }
         steering.reset();
         if (autoPlayer) outcomes = autoPlayer->getOutcomes();
         autoPlayer.reset();
