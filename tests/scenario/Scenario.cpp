@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 namespace scenario {
@@ -43,6 +44,24 @@ int shell(const std::string& command, const std::string& outPath, const std::str
     const int rc = std::system(full.c_str());
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
+
+// The data folders the runs made: removed after a run of the tests that all
+// passed, kept for a look after a failure.
+std::mutex madeMutex;
+std::vector<std::string> made;
+
+class RemoveDataFolders : public testing::Environment {
+public:
+    void TearDown() override {
+        const testing::UnitTest* u = testing::UnitTest::GetInstance();
+        if (u->failed_test_count() > 0 || u->ad_hoc_test_result().Failed()) return;
+        std::lock_guard<std::mutex> lock(madeMutex);
+        for (const std::string& dir : made) std::system(("rm -rf " + shellQuoted(dir)).c_str());
+        made.clear();
+    }
+};
+[[maybe_unused]] testing::Environment* const removeDataFolders =
+    testing::AddGlobalTestEnvironment(new RemoveDataFolders);
 
 }  // namespace
 
@@ -134,6 +153,10 @@ std::string freshDataDir(const std::string& name) {
     const std::string dir =
         testing::TempDir() + "fuselark-scenario-" + name + "-" + std::to_string(::getpid());
     std::system(("rm -rf " + quote(dir) + " && mkdir -p " + quote(dir)).c_str());
+    {
+        std::lock_guard<std::mutex> lock(madeMutex);
+        made.push_back(dir);
+    }
     return dir;
 }
 
