@@ -26,9 +26,7 @@ Director* Director::getInstance() {
     return g_director;
 }
 
-Director* Director::peekInstance() {
-    return g_director;
-}
+Director* Director::peekInstance() { return g_director; }
 
 void Director::destroyInstance() {
     if (!g_director) return;
@@ -71,21 +69,13 @@ Director::~Director() {
     delete _scheduler;
 }
 
-void Director::setView(View* view) {
-    _view = view;
-}
+void Director::setView(View* view) { _view = view; }
 
-Size Director::getWinSize() const {
-    return _view ? _view->getFrameSize() : Size();
-}
+Size Director::getWinSize() const { return _view ? _view->getFrameSize() : Size(); }
 
-void Director::runWithScene(Scene* scene) {
-    replaceScene(scene);
-}
+void Director::runWithScene(Scene* scene) { replaceScene(scene); }
 
-void Director::replaceScene(Scene* scene) {
-    _next = scene;
-}
+void Director::replaceScene(Scene* scene) { _next = scene; }
 
 void Director::purgeCachedData() {
     // A handler may register another, which can move the list under the running
@@ -97,9 +87,7 @@ void Director::purgeCachedData() {
     }
 }
 
-void Director::addPurgeHandler(std::function<void()> fn) {
-    _purgeHandlers.push_back(std::move(fn));
-}
+void Director::addPurgeHandler(std::function<void()> fn) { _purgeHandlers.push_back(std::move(fn)); }
 
 void Director::performInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(_queueMutex);
