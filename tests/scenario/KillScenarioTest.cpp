@@ -37,6 +37,11 @@ std::string copyOf(const std::string& from, const std::string& name) {
 // SIGKILL at the `nth` call of `syscall` that touches its settings files.
 std::vector<std::string> killAt(const std::string& dir, const std::string& syscall, int nth) {
     std::vector<std::string> w = {"strace", "-f", "-qq", "-o", "/dev/null"};
+    // The leak checker cannot run under a tracer (the sanitizer build); the uncut runs still check leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    w.push_back("-E");
+    w.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                "detect_leaks=0");
     for (const char* file : {"/settings.dat", "/settings.tmp", "/settings.bak"}) {
         w.push_back("-P");
         w.push_back(dir + file);
