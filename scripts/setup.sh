@@ -16,6 +16,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev fonts-wqy-zenhei libfreetype-dev libstb-dev libmp3lame-dev
   clang libclang-rt-14-dev
   openjdk-17-jdk-headless
+  strace
 )
 
 missing=()

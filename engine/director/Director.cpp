@@ -128,8 +128,9 @@ void Director::mainLoop(float dt) {
     _menuFocus->update();
     _lastUpdateMicros = microsSince(start);
     auto drawStart = std::chrono::steady_clock::now();
-    if (_draw && _drawEnabled && _running) _draw(_running.get());
-    _lastDrawMicros = _draw && _drawEnabled ? microsSince(drawStart) : 0;
+    _lastFrameDrawn = _draw && _drawEnabled && _running;
+    if (_lastFrameDrawn) _draw(_running.get());
+    _lastDrawMicros = _lastFrameDrawn ? microsSince(drawStart) : 0;
     AutoreleasePool::getInstance().drain();
     ++_frames;
 }

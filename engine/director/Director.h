@@ -82,6 +82,8 @@ public:
     /// Microseconds of the last frame's update and draw.
     double getLastUpdateMicros() const { return _lastUpdateMicros; }
     double getLastDrawMicros() const { return _lastDrawMicros; }
+    /// Whether the last mainLoop() drew the scene (a headless run skips the frames it does not save).
+    bool getLastFrameDrawn() const { return _lastFrameDrawn; }
 
     /// Asks the runner to quit after this frame.
     void end() { _ending = true; }
@@ -107,6 +109,7 @@ private:
     bool _drawEnabled = true;
     uint64_t _frames = 0;
     double _lastUpdateMicros = 0, _lastDrawMicros = 0;
+    bool _lastFrameDrawn = false;
     std::function<void(Scene*)> _draw;
     std::vector<std::function<void()>> _purgeHandlers;
     std::mutex _queueMutex;

@@ -27,22 +27,24 @@ void summarise(std::vector<double> samples, double* mean, double* p99) {
 std::string FrameStats::toJson() const {
     char buf[320];
     std::snprintf(buf, sizeof buf,
-                  "{\"frames\":%llu,\"update_us_mean\":%.1f,\"update_us_p99\":%.1f,\"render_us_mean\":%.1f,"
+                  "{\"frames\":%llu,\"frames_drawn\":%llu,\"update_us_mean\":%.1f,\"update_us_p99\":%.1f,"
+                  "\"render_us_mean\":%.1f,"
                   "\"render_us_p99\":%.1f,\"peak_nodes\":%zu}",
-                  static_cast<unsigned long long>(frames), meanUpdateMicros, p99UpdateMicros, meanDrawMicros,
-                  p99DrawMicros, peakNodes);
+                  static_cast<unsigned long long>(frames), static_cast<unsigned long long>(framesDrawn),
+                  meanUpdateMicros, p99UpdateMicros, meanDrawMicros, p99DrawMicros, peakNodes);
     return buf;
 }
 
-void FrameStatsCollector::add(double updateMicros, double drawMicros, size_t liveNodes) {
+void FrameStatsCollector::add(double updateMicros, double drawMicros, size_t liveNodes, bool drawn) {
     _updates.push_back(updateMicros);
-    _draws.push_back(drawMicros);
+    if (drawn) _draws.push_back(drawMicros);
     _peakNodes = std::max(_peakNodes, liveNodes);
 }
 
 FrameStats FrameStatsCollector::summary() const {
     FrameStats stats;
     stats.frames = _updates.size();
+    stats.framesDrawn = _draws.size();
     stats.peakNodes = _peakNodes;
     summarise(_updates, &stats.meanUpdateMicros, &stats.p99UpdateMicros);
     summarise(_draws, &stats.meanDrawMicros, &stats.p99DrawMicros);
@@ -57,7 +59,8 @@ bool HeadlessRunner::run(uint64_t frames, float step) {
     for (uint64_t i = 0; (frames == 0 || i < frames) && !director->isEnding(); ++i) {
         if (_hook) _hook(i);
         director->mainLoop(step);
-        collector.add(director->getLastUpdateMicros(), director->getLastDrawMicros(), Node::getLiveCount());
+        collector.add(director->getLastUpdateMicros(), director->getLastDrawMicros(), Node::getLiveCount(),
+                      director->getLastFrameDrawn());
     }
     _stats = collector.summary();
     return true;

@@ -12,6 +12,7 @@ class Application;
 
 struct FrameStats {
     uint64_t frames = 0;
+    uint64_t framesDrawn = 0;  // the render figures are over these frames only
     double meanUpdateMicros = 0, p99UpdateMicros = 0;
     double meanDrawMicros = 0, p99DrawMicros = 0;
     size_t peakNodes = 0;
@@ -22,7 +23,8 @@ struct FrameStats {
 /// Gathers per-frame times into FrameStats (shared by the headless and window runners).
 class FrameStatsCollector {
 public:
-    void add(double updateMicros, double drawMicros, size_t liveNodes);
+    /// One frame; its draw time counts only when it was drawn.
+    void add(double updateMicros, double drawMicros, size_t liveNodes, bool drawn = true);
     FrameStats summary() const;
 
 private:

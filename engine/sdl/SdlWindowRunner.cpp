@@ -179,7 +179,7 @@ int SdlWindowRunner::run() {
             director->setDrawEnabled(i == steps - 1 || _shootThisFrame);
             director->mainLoop(static_cast<float>(step));
             collector.add(director->getLastUpdateMicros(), director->getLastDrawMicros(),
-                          Node::getLiveCount());
+                          Node::getLiveCount(), director->getLastFrameDrawn());
             ++_frame;
             if (director->isEnding()) break;
         }

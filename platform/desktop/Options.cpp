@@ -124,12 +124,16 @@ std::string optionsHelp() {
            "                         FRAME key-down|key-up NAME   (up, w, space, enter, pad-up, pad-a...)\n"
            "                         FRAME stick X Y              (controller's left stick, -1..1, y up)\n"
            "  --print-settings     print the stored settings of the data folder as one JSON object and exit\n"
-           "  --stats              print one JSON line at exit: frames, mean and p99 update and render\n"
-           "                       microseconds per frame, peak node count, and in a level \"game\":\n"
+           "  --stats              print one JSON line at exit: frames, frames drawn, mean and p99 update\n"
+           "                       and render microseconds per frame (render over the frames drawn),\n"
+           "                       peak node count, and in a level \"game\":\n"
            "                       level, result, time, score, coins, monsters, player col/row/hp\n"
            "  --render-all         headless: draw every frame, not only the saved ones\n"
            "  --log-level LEVEL    error, warn, info (default) or debug\n"
            "  --no-platform        run with no platform bridge object\n"
+           "  --autoplay           the automated player plays the --level (with --role, --seed)\n"
+           "  --autoplay-all       the automated player plays all 60 levels in turn; prints a table\n"
+           "                       and writes autoplay.json to the data folder\n"
            "  --help               this text\n"
            "in a level: arrows or W A S D walk (by key position), Space or Enter lays a bomb;\n"
            "a game controller walks with its d-pad or left stick and lays bombs with A (south);\n"
@@ -163,6 +167,10 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
             o.renderAll = true;
         } else if (arg == "--no-platform") {
             o.noPlatform = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--autoplay-all") {
+            o.autoplayAll = true;
         } else if (arg == "--assets") {
             if (!value(&v)) return ParseResult::Error;
             if (!*v) {
@@ -241,6 +249,10 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
     }
     if (!o.shotsDir.empty() && o.every == 0) {
         *error = "--shots needs --every K";
+        return ParseResult::Error;
+    }
+    if (o.autoplay && o.levelScene.empty() && !o.autoplayAll) {
+        *error = "--autoplay needs --level SCENE:N (or use --autoplay-all)";
         return ParseResult::Error;
     }
     *out = o;

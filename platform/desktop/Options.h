@@ -25,6 +25,8 @@ struct DesktopOptions {
     bool renderAll = false;
     std::string logLevel = "info";
     bool noPlatform = false;
+    bool autoplay = false;     // --autoplay: the automated player plays --level
+    bool autoplayAll = false;  // --autoplay-all: it plays every level in turn
     bool help = false;
 };
 

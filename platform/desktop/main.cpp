@@ -29,6 +29,7 @@
 #include "platform/desktop/Options.h"
 #include "platform/desktop/PauseKeys.h"
 #include "platform/desktop/StoredSettingsJson.h"
+#include "tools/autoplay/AutoPlayer.h"
 
 namespace {
 
@@ -113,8 +114,22 @@ int main(int argc, char** argv) {
     fl::CaptureOptions capture{options.screenshot, options.shotsDir, options.every};
     uint64_t frames = options.frames < 0 ? 0 : static_cast<uint64_t>(options.frames);
     int status = 0;
+    std::vector<autoplay::LevelOutcome> outcomes;
     // Keys and controllers steer through the level's own pad and button.
     auto steering = std::make_unique<DesktopSteering>(fl::Director::getInstance());
+    // The automated player steers through the same keys, and opens its levels itself.
+    std::unique_ptr<autoplay::AutoPlayer> autoPlayer;
+    if (options.autoplay || options.autoplayAll) {
+        autoPlayer = std::make_unique<autoplay::AutoPlayer>(fl::Director::getInstance());
+        std::vector<std::string> levels;
+        if (options.autoplayAll) {
+            levels = autoplay::AutoPlayer::allLevels();
+        } else {
+            levels.push_back(options.levelScene + ":" + std::to_string(options.levelNumber));
+        }
+        autoPlayer->runLevels(levels, options.role);
+        app.setFirstScreen([p = autoPlayer.get()] { p->startFirstLevel(); });
+    }
     if (options.frames == 0) {
         // Launching only (a smoke test of the start-up).
         status = app.didFinishLaunching() ? 0 : 1;
@@ -129,13 +144,16 @@ int main(int argc, char** argv) {
         run.frames = frames;
         run.capture = capture;
         run.inputFile = options.input;
-        run.renderAll = options.renderAll || options.stats;
+        // --stats draws no extra frames: its render figures are over the frames a run draws anyway.
+        run.renderAll = options.renderAll;
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
         if (options.stats)
             std::printf("%s\n",
                         fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         steering.reset();
+        if (autoPlayer) outcomes = autoPlayer->getOutcomes();
+        autoPlayer.reset();
         fl::Director::destroyInstance();
     } else {
         fl::WindowRunOptions run;
@@ -150,12 +168,27 @@ int main(int argc, char** argv) {
             std::printf("%s\n",
                         fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         steering.reset();
+        if (autoPlayer) outcomes = autoPlayer->getOutcomes();
+        autoPlayer.reset();
         // The scene's textures and sounds go while their renderer and mixer still exist.
         fl::Director::destroyInstance();
         fl::AudioEngine::destroyInstance();
     }
     steering.reset();
+    autoPlayer.reset();
     fl::Director::destroyInstance();
     fl::SettingsStore::destroyInstance();  // writes what is still pending
+    if (options.autoplay || options.autoplayAll) {
+        std::fputs(autoplay::AutoPlayer::table(outcomes).c_str(), stdout);
+        const std::string path = fl::FileUtils::joinPath(files->getWritablePath(), "autoplay.json");
+        if (FILE* f = std::fopen(path.c_str(), "w")) {
+            std::fprintf(f, "%s\n", autoplay::AutoPlayer::json(outcomes).c_str());
+            std::fclose(f);
+            fl::logInfo("autoplay results written to %s", path.c_str());
+        }
+        for (const autoplay::LevelOutcome& o : outcomes) {
+            if (!o.won && status == 0) status = 1;
+        }
+    }
     return status;
 }

@@ -166,6 +166,9 @@ TEST_F(SdlHeadlessRunnerTest, ShotsEveryKFramesAndOnlyThoseAreDrawn) {
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"frame_000000.png", "frame_000003.png", "frame_000006.png"}));
     EXPECT_EQ(app.draws, 3);
+    // The render figures are over the drawn frames: the skipped ones are no zero-time draws.
+    EXPECT_EQ(runner.getStats().framesDrawn, 3u);
+    EXPECT_GT(runner.getStats().meanDrawMicros, 0.0);
 }
 
 TEST_F(SdlHeadlessRunnerTest, RenderAllDrawsEveryFrame) {
@@ -176,6 +179,7 @@ TEST_F(SdlHeadlessRunnerTest, RenderAllDrawsEveryFrame) {
     SdlHeadlessRunner runner(&app, Size(64, 64), options);
     ASSERT_EQ(runner.run(), 0);
     EXPECT_EQ(app.draws, 5);
+    EXPECT_EQ(runner.getStats().framesDrawn, 5u);
     EXPECT_GT(runner.getStats().meanDrawMicros, 0.0);
 }
 

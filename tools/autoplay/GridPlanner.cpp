@@ -56,6 +56,28 @@ Cell Snapshot::at(int col, int row) const {
     return cells[static_cast<size_t>(row * cols + col)];
 }
 
+std::string Snapshot::draw() const {
+    std::vector<std::string> lines(static_cast<size_t>(rows), std::string(static_cast<size_t>(cols), '.'));
+    auto put = [&](CellRef c, char ch) {
+        if (inside(c.col, c.row)) lines[static_cast<size_t>(c.row)][static_cast<size_t>(c.col)] = ch;
+    };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const Cell k = at(c, r);
+            put({c, r}, k == Cell::Solid ? '#' : k == Cell::Block ? 'x' : k == Cell::Bomb ? 'b' : '.');
+        }
+    }
+    for (const CellRef& c : items) put(c, 'i');
+    for (const CellRef& c : hazards) put(c, '^');
+    for (const CellRef& c : flames) put(c, 'f');
+    for (const CellRef& c : monsters) put(c, 'M');
+    if (door.col >= 0) put(door, doorOpen ? 'D' : 'd');
+    put(player, 'P');
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
 std::vector<CellRef> GridPlanner::crossOf(const Snapshot& s, CellRef c, int power) const {
     std::vector<CellRef> out{c};
     for (Step dir : kSteps) {

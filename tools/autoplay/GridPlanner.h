@@ -57,6 +57,9 @@ struct Snapshot {
     int framesPerCell = 16;
 
     Cell at(int col, int row) const;
+    /// The grid as text, one line a row ('#' solid, 'x' block, 'b' bomb, 'f' flame,
+    /// 'M' monster, '^' hazard, 'i' item, 'D' door, 'P' player, '.' free).
+    std::string draw() const;
     bool inside(int col, int row) const { return col >= 0 && row >= 0 && col < cols && row < rows; }
 };
 

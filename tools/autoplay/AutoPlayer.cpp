@@ -1,0 +1,417 @@
+#include "tools/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/nodes/Node.h"
+#include "engine/scheduling/Scheduler.h"
+#include "game/GameConfig.h"
+#include "game/GameManager.h"
+#include "game/MapUtil.h"
+#include "game/objects/Bomb.h"
+#include "game/objects/Monster.h"
+#include "game/objects/Player.h"
+#include "game/objects/PlayerItem.h"
+#include "game/objects/TransferDoor.h"
+#include "scenes/GameScene.h"
+
+namespace autoplay {
+namespace {
+
+constexpr float kCell = 80.0f;
+// Frames the result is left on screen before the next level starts.
+constexpr int kEndFrames = 30;
+
+// Cell types of objects that hurt on contact without blocking (spikes, hands,
+// fire walls, ghost fire, rolling and thrown objects).
+bool isHazardType(int type) {
+    switch (type) {
+        case 4:   // ghost fire
+        case 16:  // fire wall
+        case 38:  // grabbing hand
+        case 40:  // spikes
+        case 42:  // snowball or worm
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct Grid {
+    int cols;
+    int rows;
+    float height;  // map height in points
+};
+
+CellRef cellOfPoint(const Grid& g, float x, float y) {
+    return {static_cast<int>(std::floor(x / kCell)), static_cast<int>(std::floor((g.height - y) / kCell))};
+}
+
+// The cell under the centre of a node's box (anchors and sizes vary by kind).
+CellRef cellOfNode(const Grid& g, const fl::Node* n) {
+    const fl::Rect b = n->getBoundingBox();
+    return cellOfPoint(g, b.origin.x + b.size.width / 2, b.origin.y + std::min(b.size.height, kCell) / 2);
+}
+
+// The cell of a walker standing with its feet at `p` (bottom centre).
+CellRef cellOfFeet(const Grid& g, fl::Vec2 p) {
+    return cellOfPoint(g, p.x, p.y + kCell / 2);
+}
+
+void add(std::vector<CellRef>* list, CellRef c, const Grid& g) {
+    if (c.col >= 0 && c.row >= 0 && c.col < g.cols && c.row < g.rows) list->push_back(c);
+}
+
+fl::KeyCode keyFor(Step s) {
+    switch (s) {
+        case Step::Up:
+            return fl::KeyCode::Up;
+        case Step::Down:
+            return fl::KeyCode::Down;
+        case Step::Left:
+            return fl::KeyCode::Left;
+        case Step::Right:
+            return fl::KeyCode::Right;
+        case Step::None:
+            break;
+    }
+    return fl::KeyCode::Unknown;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(fl::Director* director) : _director(director) {
+    director->getScheduler()->scheduleUpdate(this, kUpdatePriority, false, [this](float) { update(); });
+}
+
+AutoPlayer::~AutoPlayer() {
+    if (fl::Director::peekInstance() != _director) return;
+    _releaseAll();
+    _director->getScheduler()->unscheduleUpdate(this);
+}
+
+void AutoPlayer::runLevels(std::vector<std::string> levels, std::string role) {
+    _levels = std::move(levels);
+    _role = std::move(role);
+    _current = 0;
+    _running = !_levels.empty();
+    _outcomes.clear();
+}
+
+std::vector<std::string> AutoPlayer::allLevels() {
+    std::vector<std::string> all;
+    for (const char* scene : {"cl", "md", "bc"}) {
+        for (int n = 1; n <= 12; ++n) all.push_back(std::string(scene) + ":" + std::to_string(n));
+    }
+    for (const char* scene : {"cl_battle", "md_battle", "bc_battle"}) {
+        for (int n = 1; n <= 8; ++n) all.push_back(std::string(scene) + ":" + std::to_string(n));
+    }
+    return all;
+}
+
+void AutoPlayer::startFirstLevel() {
+    if (_running) _startLevel(0);
+}
+
+Snapshot AutoPlayer::snapshot(bool* ok) {
+    Snapshot s;
+    *ok = false;
+    GameManager* game = GameManager::getInstance();
+    Player* player = game->getPlayer();
+    fl::Node* layer = game->getMapTileLayer();
+    MapUtil* map = MapUtil::getInstance();
+    const fl::Size tiles = map->getMapSize();
+    if (!player || !layer || tiles.width < 3 || tiles.height < 3) return s;
+    const Grid g{static_cast<int>(tiles.width), static_cast<int>(tiles.height), map->getMapHeightInPixle()};
+    s.cols = g.cols;
+    s.rows = g.rows;
+    s.cells.assign(static_cast<size_t>(s.cols * s.rows), Cell::Free);
+    auto set = [&](CellRef c, Cell k) {
+        if (s.inside(c.col, c.row)) s.cells[static_cast<size_t>(c.row * s.cols + c.col)] = k;
+    };
+    for (int r = 0; r < s.rows; ++r) {
+        for (int c = 0; c < s.cols; ++c) {
+            if (map->isBorder(fl::Vec2(static_cast<float>(c), static_cast<float>(r))))
+                set({c, r}, Cell::Solid);
+        }
+    }
+    for (const auto& o : map->getObstacles()) {
+        const CellRef c{o->getCol(), o->getRow()};
+        const int type = o->getType();
+        // Blocks and boxes break in a flame; bombs are walls until they go off.
+        set(c, type == 5 || type == 9 ? Cell::Block : type == Bomb::kTypeBomb ? Cell::Bomb : Cell::Solid);
+    }
+    const uint64_t now = _director->getTotalFrames();
+    // A bomb that has gone may leave its address to a new one: forget it first.
+    for (auto it = _bombSeen.begin(); it != _bombSeen.end();) {
+        const bool live = std::any_of(map->getBombs().begin(), map->getBombs().end(),
+                                      [&](const auto& o) { return o.get() == it->first; });
+        it = live ? std::next(it) : _bombSeen.erase(it);
+    }
+    for (const auto& o : map->getBombs()) {
+        const Bomb* b = static_cast<const Bomb*>(o.get());
+        if (b->getExploded()) continue;
+        auto seen = _bombSeen.emplace(b, now).first;
+        BombInfo info;
+        info.col = b->getCol();
+        info.row = b->getRow();
+        info.power = b->getPower();
+        info.framesLeft = b->getBombType() == Bomb::BombType::Timer
+                              ? -1
+                              : std::max(0, kFuseFrames - static_cast<int>(now - seen->second));
+        s.bombs.push_back(info);
+        set({info.col, info.row}, Cell::Bomb);
+    }
+    for (const auto& f : map->getFlames()) add(&s.flames, {f->getCol(), f->getRow()}, g);
+    for (const auto& m : map->getMonsters()) {
+        const Monster* monster = static_cast<const Monster*>(m.get());
+        if (monster->getIsDying()) continue;
+        add(&s.monsters, cellOfFeet(g, monster->getPosition()), g);
+        const fl::Vec2 next = monster->getNextCoordinate();
+        add(&s.monsters, {static_cast<int>(next.x), static_cast<int>(next.y)}, g);
+    }
+    for (fl::Node* child : layer->getChildren()) {
+        if (const auto* item = dynamic_cast<const PlayerItem*>(child)) {
+            add(&s.items, cellOfNode(g, item), g);
+        } else if (const auto* door = dynamic_cast<const TransferDoor*>(child)) {
+            s.door = {door->getCol(), door->getRow()};
+            s.doorOpen = door->getIsOpen();
+        } else if (const auto* object = dynamic_cast<const MapObject*>(child)) {
+            if (isHazardType(object->getType())) add(&s.hazards, cellOfNode(g, object), g);
+        }
+    }
+    s.player = cellOfFeet(g, player->getPosition());
+    s.bombsLeft = game->getBombNum();
+    s.power = std::max(1, game->getBombPower());
+    const float speed = std::max(0.5f, player->getSpeed());
+    s.framesPerCell = static_cast<int>(std::ceil(kCell / speed));
+    *ok = true;
+    return s;
+}
+
+void AutoPlayer::update() {
+    GameManager* game = GameManager::getInstance();
+    const bool inLevel = game->getPlayer() != nullptr;
+    if (_running && inLevel && _endWait < 0) {
+        const auto result = game->getGameResult();
+        const uint64_t age = _director->getTotalFrames() - _levelStart;
+        if (result == GameManager::GameResult::Won) {
+            _finishLevel(true, "");
+        } else if (result == GameManager::GameResult::Lost) {
+            _finishLevel(false, _lossCause());
+        } else if (age > kLevelFrameLimit) {
+            _finishLevel(false, "time");
+        }
+    }
+    if (_endWait >= 0) {
+        _releaseAll();
+        if (--_endWait < 0) {
+            ++_current;
+            if (_current >= _levels.size()) {
+                _running = false;
+                _director->end();
+            } else {
+                _startLevel(_current);
+            }
+        }
+        return;
+    }
+    bool ok = false;
+    const Snapshot s = snapshot(&ok);
+    if (!ok || game->getIsGameOver()) {
+        _releaseAll();
+        return;
+    }
+    _steer(s);
+}
+
+void AutoPlayer::_steer(const Snapshot& now) {
+    Player* player = GameManager::getInstance()->getPlayer();
+    const fl::Vec2 p = player->getPosition();
+    const float height = MapUtil::getInstance()->getMapHeightInPixle();
+    const float speed = std::max(1.0f, player->getSpeed());
+    auto alignX = [](CellRef c) { return (static_cast<float>(c.col) + 0.5f) * kCell; };
+    auto alignY = [&](CellRef c) { return height - static_cast<float>(c.row + 1) * kCell; };
+    // The cell whose alignment point is nearest.
+    const CellRef nearest{static_cast<int>(std::floor(p.x / kCell)),
+                          static_cast<int>(std::lround((height - p.y) / kCell - 1.0f))};
+
+    // The bomb key is let go the frame after it went down, as a finger lifts.
+    if (_bombKeyDown) {
+        _director->getEventDispatcher()->dispatchKey(fl::KeyCode::Space, false, fl::KeyCode::Space);
+        _bombKeyDown = false;
+    }
+
+    bool replan = !_hasCell;
+    if (_hasCell && _step != Step::None) {
+        const CellRef to = [&] {
+            CellRef c = _from;
+            if (_step == Step::Up) --c.row;
+            if (_step == Step::Down) ++c.row;
+            if (_step == Step::Left) --c.col;
+            if (_step == Step::Right) ++c.col;
+            return c;
+        }();
+        const bool arrived =
+            (_step == Step::Up && p.y >= alignY(to)) || (_step == Step::Down && p.y <= alignY(to)) ||
+            (_step == Step::Left && p.x <= alignX(to)) || (_step == Step::Right && p.x >= alignX(to));
+        if (arrived) {
+            _from = to;
+            replan = true;
+        }
+        const bool moved = std::fabs(p.x - _lastX) > 0.01f || std::fabs(p.y - _lastY) > 0.01f;
+        _stuckFrames = moved ? 0 : _stuckFrames + 1;
+        if (_stuckFrames > 6) {
+            _from = nearest;
+            _stuckFrames = 0;
+            replan = true;
+        }
+    } else if (_hasCell) {
+        replan = true;  // standing: look again every frame
+        if (nearest.col != _from.col || nearest.row != _from.row) _from = nearest;
+    }
+    // A new bomb changes the danger: look again from where the step started.
+    if (now.bombs.size() != _bombsSeenCount) {
+        _bombsSeenCount = now.bombs.size();
+        replan = true;
+    }
+    _lastX = p.x;
+    _lastY = p.y;
+    if (!_hasCell) {
+        _from = nearest;
+        _hasCell = true;
+    }
+    if (!replan) return;
+
+    Snapshot s = now;
+    s.player = _from;
+    const Decision before = _last;
+    _last = _planner.plan(s);
+    if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
+        fl::logDebug("autoplay: frame %llu at (%d,%d) %.1f,%.1f: %s, step %d%s",
+                     static_cast<unsigned long long>(_director->getTotalFrames()), s.player.col, s.player.row,
+                     p.x, p.y, _last.goal.c_str(), static_cast<int>(_last.step),
+                     _last.layBomb ? ", bomb" : "");
+        if (_last.goal == "escape" && _last.step == Step::None) {
+            fl::logDebug("autoplay: no way out (power %d, %d frames a cell, %zu bombs)\n%s", s.power,
+                         s.framesPerCell, s.bombs.size(), s.draw().c_str());
+            for (const BombInfo& b : s.bombs)
+                fl::logDebug("autoplay: bomb (%d,%d) power %d in %d", b.col, b.row, b.power, b.framesLeft);
+        }
+    }
+    if (_last.goal == "wait" && _director->getTotalFrames() % 600 == 0) {
+        fl::logDebug("autoplay: waiting\n%s", s.draw().c_str());
+    }
+    const bool aligned = std::fabs(p.x - alignX(_from)) <= speed && std::fabs(p.y - alignY(_from)) <= speed;
+    if (_last.layBomb && aligned && !_bombKeyDown) {
+        _director->getEventDispatcher()->dispatchKey(fl::KeyCode::Space, true, fl::KeyCode::Space);
+        _bombKeyDown = true;
+    }
+    _step = _last.step;
+    _stuckFrames = 0;
+    _hold(keyFor(_step));
+}
+
+void AutoPlayer::_hold(fl::KeyCode key) {
+    if (key == _held) return;
+    fl::EventDispatcher* events = _director->getEventDispatcher();
+    if (_held != fl::KeyCode::Unknown) events->dispatchKey(_held, false, _held);
+    _held = key;
+    if (key != fl::KeyCode::Unknown) events->dispatchKey(key, true, key);
+}
+
+void AutoPlayer::_releaseAll() {
+    _hold(fl::KeyCode::Unknown);
+    if (_bombKeyDown) {
+        _director->getEventDispatcher()->dispatchKey(fl::KeyCode::Space, false, fl::KeyCode::Space);
+        _bombKeyDown = false;
+    }
+}
+
+void AutoPlayer::_startLevel(size_t index) {
+    const std::string& name = _levels[index];
+    const size_t colon = name.find(':');
+    GameConfig* config = GameConfig::getInstance();
+    config->setSelectSceneName(name.substr(0, colon));
+    config->setSelectLevel(std::atoi(name.c_str() + colon + 1));
+    if (!_role.empty()) config->setSelectRoleName(_role);
+    _bombSeen.clear();
+    _hasCell = false;
+    _step = Step::None;
+    _bombsSeenCount = 0;
+    _levelStart = _director->getTotalFrames();
+    fl::logInfo("autoplay: starting %s", name.c_str());
+    if (GameScene* scene = GameScene::create()) scene->run();
+}
+
+void AutoPlayer::_finishLevel(bool won, const std::string& cause) {
+    GameManager* game = GameManager::getInstance();
+    LevelOutcome o;
+    o.level = _levels[_current];
+    o.role = GameConfig::getInstance()->getSelectRoleName();
+    o.won = won;
+    o.frames = _director->getTotalFrames() - _levelStart;
+    o.score = game->getGameScore();
+    if (Player* player = game->getPlayer()) o.hp = static_cast<int>(player->getHP());
+    o.cause = cause;
+    _outcomes.push_back(o);
+    fl::logInfo("autoplay: %s %s after %llu frames, score %d", o.level.c_str(), won ? "won" : "lost",
+                static_cast<unsigned long long>(o.frames), o.score);
+    _endWait = kEndFrames;
+}
+
+std::string AutoPlayer::_lossCause() const {
+    GameManager* game = GameManager::getInstance();
+    Player* player = game->getPlayer();
+    if (!player) return "trap";
+    const fl::Rect box = player->getBoundingBox();
+    for (const auto& f : MapUtil::getInstance()->getFlames()) {
+        if (box.intersectsRect(f->getBoundingBox())) return "flame";
+    }
+    for (const auto& m : MapUtil::getInstance()->getMonsters()) {
+        const fl::Vec2 mp = m->getPosition();
+        if (std::fabs(mp.x - player->getPosition().x) < kCell &&
+            std::fabs(mp.y - player->getPosition().y) < kCell)
+            return "monster";
+    }
+    return "trap";
+}
+
+std::string AutoPlayer::table(const std::vector<LevelOutcome>& outcomes) {
+    std::ostringstream out;
+    char line[160];
+    std::snprintf(line, sizeof line, "%-8s %-8s %-5s %7s %6s %5s %4s %s\n", "level", "role", "won", "frames",
+                  "score", "stars", "hp", "cause");
+    out << line;
+    int won = 0;
+    for (const LevelOutcome& o : outcomes) {
+        std::snprintf(line, sizeof line, "%-8s %-8s %-5s %7llu %6d %5d %4d %s\n", o.level.c_str(),
+                      o.role.c_str(), o.won ? "yes" : "no", static_cast<unsigned long long>(o.frames),
+                      o.score, o.stars, o.hp, o.cause.c_str());
+        out << line;
+        won += o.won ? 1 : 0;
+    }
+    out << won << " of " << outcomes.size() << " won\n";
+    return out.str();
+}
+
+std::string AutoPlayer::json(const std::vector<LevelOutcome>& outcomes) {
+    std::ostringstream out;
+    out << "[";
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+        const LevelOutcome& o = outcomes[i];
+        out << (i ? "," : "") << "{\"level\":\"" << o.level << "\",\"role\":\"" << o.role
+            << "\",\"won\":" << (o.won ? "true" : "false") << ",\"frames\":" << o.frames
+            << ",\"score\":" << o.score << ",\"stars\":" << o.stars << ",\"hp\":" << o.hp << ",\"cause\":\""
+            << o.cause << "\"}";
+    }
+    out << "]";
+    return out.str();
+}
+
+}  // namespace autoplay

@@ -1,0 +1,104 @@
+#pragma once
+// The automated player: each frame it reads the running level from the
+// game's own state (map builder lists, player, bombs, flames, monsters,
+// items, the door), plans one step on the grid and steers through the same
+// keys a person uses, which the desktop turns into the pad's and the bomb
+// button's touches. The game never depends on it.
+//
+// `runLevels` plays a list of levels in one run, one after the other, and
+// keeps what happened in each.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/events/KeyCode.h"
+#include "tools/autoplay/GridPlanner.h"
+
+namespace fl {
+class Director;
+}
+class Bomb;
+
+namespace autoplay {
+
+struct LevelOutcome {
+    std::string level;  // "cl:1"
+    std::string role;
+    bool won = false;
+    uint64_t frames = 0;
+    int score = 0;
+    int stars = 0;
+    int hp = 0;
+    /// Why a level was lost: "flame", "monster", "trap", "time" (out of frames); empty when won.
+    std::string cause;
+};
+
+class AutoPlayer {
+public:
+    /// Frames a level may take before it counts as lost ("time").
+    static constexpr uint64_t kLevelFrameLimit = 60 * 60 * 6;
+    /// Runs before every game object's update, ahead of the desktop steering.
+    static constexpr int kUpdatePriority = -2000;
+
+    explicit AutoPlayer(fl::Director* director);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    /// Plays `levels` ("scene:n") in turn with `role`, starting each through the
+    /// game scene as the level choice does; ends the director after the last.
+    void runLevels(std::vector<std::string> levels, std::string role);
+    /// Every level of the game, story scenes then battle scenes ("cl:1" ... "bc_battle:8").
+    static std::vector<std::string> allLevels();
+    /// Opens the first level of the run (the application's first screen).
+    void startFirstLevel();
+
+    /// The grid as the game holds it now; `ok` false when no level runs.
+    Snapshot snapshot(bool* ok);
+    /// One frame: plan and steer, and in a run of levels move on when one ends.
+    void update();
+
+    const std::vector<LevelOutcome>& getOutcomes() const { return _outcomes; }
+    const Decision& getLastDecision() const { return _last; }
+
+    /// A table for people and a JSON array for tools.
+    static std::string table(const std::vector<LevelOutcome>& outcomes);
+    static std::string json(const std::vector<LevelOutcome>& outcomes);
+
+private:
+    void _steer(const Snapshot& s);
+    void _hold(fl::KeyCode key);
+    void _releaseAll();
+    void _startLevel(size_t index);
+    void _finishLevel(bool won, const std::string& cause);
+    std::string _lossCause() const;
+
+    fl::Director* _director;
+    GridPlanner _planner;
+    Decision _last;
+    fl::KeyCode _held = fl::KeyCode::Unknown;
+    bool _bombKeyDown = false;
+    // A step is kept until the player reaches the next cell's alignment, so the
+    // plan does not flip while the player crosses the line between two cells.
+    bool _hasCell = false;
+    CellRef _from;  // the cell the current step started from
+    Step _step = Step::None;
+    size_t _bombsSeenCount = 0;
+    float _lastX = 0;
+    float _lastY = 0;
+    int _stuckFrames = 0;
+    // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).
+    std::map<const Bomb*, uint64_t> _bombSeen;
+
+    std::vector<std::string> _levels;
+    std::string _role;
+    size_t _current = 0;
+    bool _running = false;
+    uint64_t _levelStart = 0;
+    int _endWait = -1;
+    std::vector<LevelOutcome> _outcomes;
+};
+
+}  // namespace autoplay
