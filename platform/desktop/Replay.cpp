@@ -67,13 +67,29 @@ std::string Replay::toText() const {
     return out.str();
 }
 
+namespace {
+
+bool isInFrame(const std::string& line) { return line.compare(0, 9, Replay::kInFrame) == 0; }
+
+}  // namespace
+
 uint64_t Replay::eventFrame(const std::string& line) {
-    return std::strtoull(line.c_str(), nullptr, 10);
+    return std::strtoull(line.c_str() + (isInFrame(line) ? 9 : 0), nullptr, 10);
 }
 
 std::string Replay::eventsText() const {
     std::string text;
-    for (const std::string& e : events) text += e + "\n";
+    for (const std::string& e : events) {
+        if (!isInFrame(e)) text += e + "\n";
+    }
+    return text;
+}
+
+std::string Replay::inFrameEventsText() const {
+    std::string text;
+    for (const std::string& e : events) {
+        if (isInFrame(e)) text += e.substr(9) + "\n";
+    }
     return text;
 }
 
@@ -172,7 +188,8 @@ bool Replay::parse(const std::string& text, Replay* out, std::string* error) {
             r.checks.push_back({frame, hash});
             continue;
         }
-        InputScript one = InputScript::parse(line, "replay");
+        const bool inFrame = word == "in-frame";
+        InputScript one = InputScript::parse(inFrame ? rest : line, "replay");
         if (!one.getProblems().empty()) return fail(one.getProblems().front().message);
         if (one.getEvents().size() != 1) return fail("not an input event: \"" + line + "\"");
         const uint64_t frame = one.getEvents().front().frame;

@@ -8,6 +8,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/InputScript.h"
 #include "engine/scheduling/Scheduler.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameManager.h"
@@ -113,7 +114,9 @@ RunRecorder::~RunRecorder() {
 }
 
 void RunRecorder::add(const std::string& event) {
-    _replay.events.push_back(std::to_string(_director->getTotalFrames()) + " " + event);
+    const bool inFrame = _director->getScheduler()->isUpdating();
+    _replay.events.push_back((inFrame ? Replay::kInFrame : "") + std::to_string(_director->getTotalFrames()) +
+                             " " + event);
 }
 
 void RunRecorder::tapTouch(TouchPhase phase, int touchId, const Vec2& location) {
@@ -140,7 +143,11 @@ void RunRecorder::tapStick(float x, float y) { add("stick " + number(x) + " " + 
 
 void RunRecorder::endOfFrame() {
     const uint64_t frame = _director->getTotalFrames();
-    if ((frame + 1) % kCheckEvery == 0) _replay.checks.push_back({frame, gameStateHash()});
+    if ((frame + 1) % kCheckEvery == 0) {
+        _replay.checks.push_back({frame, gameStateHash()});
+        logDebug("replay: state after frame %llu:\n%s", static_cast<unsigned long long>(frame),
+                 gameStateText().c_str());
+    }
     GameManager* game = GameManager::getInstance();
     const bool lost = game->getMapLayer() && game->getGameResult() == GameManager::GameResult::Lost;
     if (!lost) {
@@ -167,14 +174,19 @@ Replay RunRecorder::take() const {
     return r;
 }
 
-ReplayChecker::ReplayChecker(Director* director, std::vector<ReplayCheck> checks)
-    : _director(director), _checks(std::move(checks)) {
+ReplayChecker::ReplayChecker(Director* director, const Replay& replay)
+    : _director(director), _checks(replay.checks) {
     director->getScheduler()->scheduleUpdate(this, kEndOfFramePriority, false, [this](float) { endOfFrame(); });
+    _inFrame = InputScript::parse(replay.inFrameEventsText(), "replay");
+    director->getScheduler()->scheduleUpdate(&_inFrame, kInFramePriority, false, [this](float) {
+        _inFrame.dispatchUpTo(_director->getTotalFrames(), *_director->getEventDispatcher());
+    });
 }
 
 ReplayChecker::~ReplayChecker() {
     if (Director::peekInstance() != _director) return;
     _director->getScheduler()->unscheduleUpdate(this);
+    _director->getScheduler()->unscheduleUpdate(&_inFrame);
 }
 
 void ReplayChecker::depart(uint64_t frame, const std::string& why) {
@@ -196,6 +208,8 @@ void ReplayChecker::endOfFrame() {
     if (_next >= _checks.size() || _checks[_next].frame != frame) return;
     const std::string now = gameStateHash();
     if (now != _checks[_next].hash) {
+        logInfo("replay: the state after frame %llu:\n%s", static_cast<unsigned long long>(frame),
+                gameStateText().c_str());
         depart(frame, "the state hash is " + now + ", recorded " + _checks[_next].hash);
         return;
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/events/InputTap.h"
+#include "engine/platform/InputScript.h"
 #include "platform/desktop/Replay.h"
 
 namespace fl {
@@ -66,7 +67,11 @@ private:
 
 class ReplayChecker {
 public:
-    ReplayChecker(Director* director, std::vector<ReplayCheck> checks);
+    /// Where in-frame events are fed again: where the automated player steers from.
+    static constexpr int kInFramePriority = -2000;
+
+    /// Checks `replay`'s state hashes and feeds its in-frame events during their frames.
+    ReplayChecker(Director* director, const Replay& replay);
     ~ReplayChecker();
     ReplayChecker(const ReplayChecker&) = delete;
     ReplayChecker& operator=(const ReplayChecker&) = delete;
@@ -84,6 +89,7 @@ private:
 
     Director* _director;
     std::vector<ReplayCheck> _checks;
+    InputScript _inFrame;
     size_t _next = 0;
     size_t _passed = 0;
     bool _departed = false;

@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
         });
     }
     std::unique_ptr<fl::ReplayChecker> checker;
-    if (replaying) checker = std::make_unique<fl::ReplayChecker>(fl::Director::getInstance(), replay.checks);
+    if (replaying) checker = std::make_unique<fl::ReplayChecker>(fl::Director::getInstance(), replay);
     // Once the run is over, before the game's objects go.
     auto endOfRun = [&] {
         if (checker && !checker->finish()) status = 1;
