@@ -6,11 +6,11 @@
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
+#include "game/MonsterProperty.h"
 #include "game/objects/Bomb.h"
 #include "game/objects/Monster.h"
 #include "game/objects/Player.h"
 #include "game/objects/PlayerItem.h"
-#include "game/MonsterProperty.h"
 
 namespace fl {
 namespace {
@@ -54,7 +54,8 @@ void addPoint(std::string* out, const Vec2& p) {
 
 void addCells(std::string* out, const char* what, const MapObjectVector& list) {
     for (const auto& object : list) {
-        *out += std::string(what) + " " + std::to_string(object->getCol()) + "," + std::to_string(object->getRow());
+        *out += std::string(what) + " " + std::to_string(object->getCol()) + "," +
+                std::to_string(object->getRow());
         addPoint(out, object->getPosition());
         *out += "\n";
     }
@@ -76,17 +77,19 @@ std::string gameStateText() {
     if (!game->getMapLayer()) return {};
     GameConfig* config = GameConfig::getInstance();
     MapUtil* map = MapUtil::getInstance();
-    std::string out = "level " + config->getSelectSceneName() + ":" + std::to_string(config->getSelectLevel()) +
-                      " " + resultWord(game->getGameResult()) + "\n";
-    out += "score " + std::to_string(game->getGameScore()) + " time " + std::to_string(game->getBattleTime()) +
-           " bombs " + std::to_string(game->getBombNum()) + " power " + std::to_string(game->getBombPower()) +
-           "\n";
+    std::string out = "level " + config->getSelectSceneName() + ":" +
+                      std::to_string(config->getSelectLevel()) + " " + resultWord(game->getGameResult()) +
+                      "\n";
+    out += "score " + std::to_string(game->getGameScore()) + " time " +
+           std::to_string(game->getBattleTime()) + " bombs " + std::to_string(game->getBombNum()) +
+           " power " + std::to_string(game->getBombPower()) + "\n";
     if (Player* player = game->getPlayer()) {
         char hp[32];
         std::snprintf(hp, sizeof hp, "%g", static_cast<double>(player->getHP()));
         out += "player " + std::to_string(player->getCol()) + "," + std::to_string(player->getRow());
         addPoint(&out, player->getPosition());
-        out += std::string(" hp ") + hp + " dir " + std::to_string(static_cast<int>(player->getWalkDirection())) +
+        out += std::string(" hp ") + hp + " dir " +
+               std::to_string(static_cast<int>(player->getWalkDirection())) +
                (player->getIsDead() ? " dead" : "") + "\n";
     }
     for (const auto& object : map->getMonsters()) {

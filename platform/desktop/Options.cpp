@@ -228,15 +228,15 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
     }
     if (!o.replay.empty()) {
         // The replay holds the seed, level, role, stored values and input of its run.
-        const char* clash = !o.levelScene.empty() ? "--level"
-                            : !o.role.empty()      ? "--role"
-                            : o.hasSeed            ? "--seed"
-                            : !o.input.empty()     ? "--input"
+        const char* clash = !o.levelScene.empty()         ? "--level"
+                            : !o.role.empty()             ? "--role"
+                            : o.hasSeed                   ? "--seed"
+                            : !o.input.empty()            ? "--input"
                             : o.autoplay || o.autoplayAll ? "--autoplay"
-                            : !o.record.empty()    ? "--record"
-                            : !o.dataDir.empty()   ? "--data-dir"
-                            : o.frames >= 0        ? "--frames"
-                                                   : nullptr;
+                            : !o.record.empty()           ? "--record"
+                            : !o.dataDir.empty()          ? "--data-dir"
+                            : o.frames >= 0               ? "--frames"
+                                                          : nullptr;
         if (clash) {
             *error = std::string("--replay plays the recorded run as it was: it takes no ") + clash;
             return ParseResult::Error;

@@ -69,7 +69,9 @@ std::string Replay::toText() const {
 
 namespace {
 
-bool isInFrame(const std::string& line) { return line.compare(0, 9, Replay::kInFrame) == 0; }
+bool isInFrame(const std::string& line) {
+    return line.compare(0, 9, Replay::kInFrame) == 0;
+}
 
 }  // namespace
 
@@ -169,7 +171,8 @@ bool Replay::parse(const std::string& text, Replay* out, std::string* error) {
             uint64_t frames = 0;
             if (!readUnsigned(rest, 1ull << 40, &frames)) return fail("the end frame is not a number");
             if (frames == 0) return fail("the run lasted no frames");
-            if (haveLine && lastFrame >= frames) return fail("an event or check lies past the end of the run");
+            if (haveLine && lastFrame >= frames)
+                return fail("an event or check lies past the end of the run");
             r.frames = frames;
             part = Part::Done;
             continue;

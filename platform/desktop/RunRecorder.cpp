@@ -39,7 +39,8 @@ ResultLayer* findResult(Node* node) {
 
 }  // namespace
 
-Replay replayStart(uint32_t seed, const std::string& level, const std::string& role, const SettingsStore& store) {
+Replay replayStart(uint32_t seed, const std::string& level, const std::string& role,
+                   const SettingsStore& store) {
     Replay r;
     r.seed = seed;
     r.level = level.empty() ? "none" : level;
@@ -103,13 +104,15 @@ RunRecorder::RunRecorder(Director* director, Replay start) : _director(director)
     _replay.checks.clear();
     _replay.frames = 0;
     director->getEventDispatcher()->setInputTap(this);
-    director->getScheduler()->scheduleUpdate(this, kEndOfFramePriority, false, [this](float) { endOfFrame(); });
+    director->getScheduler()->scheduleUpdate(this, kEndOfFramePriority, false,
+                                             [this](float) { endOfFrame(); });
 }
 
 RunRecorder::~RunRecorder() {
     // The director may have gone first (and a new one may stand in its place).
     if (Director::peekInstance() != _director) return;
-    if (_director->getEventDispatcher()->getInputTap() == this) _director->getEventDispatcher()->setInputTap(nullptr);
+    if (_director->getEventDispatcher()->getInputTap() == this)
+        _director->getEventDispatcher()->setInputTap(nullptr);
     _director->getScheduler()->unscheduleUpdate(this);
 }
 
@@ -129,7 +132,8 @@ void RunRecorder::tapTouch(TouchPhase phase, int touchId, const Vec2& location) 
         logDebug("replay: touch %d cancelled from outside is not recorded", touchId);
         return;
     }
-    add(std::string(what) + " " + std::to_string(touchId) + " " + number(location.x) + " " + number(location.y));
+    add(std::string(what) + " " + std::to_string(touchId) + " " + number(location.x) + " " +
+        number(location.y));
 }
 
 void RunRecorder::tapKey(KeyCode, KeyCode physical, bool pressed) {
@@ -139,7 +143,9 @@ void RunRecorder::tapKey(KeyCode, KeyCode physical, bool pressed) {
     add(std::string(pressed ? "key-down " : "key-up ") + name);
 }
 
-void RunRecorder::tapStick(float x, float y) { add("stick " + number(x) + " " + number(y)); }
+void RunRecorder::tapStick(float x, float y) {
+    add("stick " + number(x) + " " + number(y));
+}
 
 void RunRecorder::endOfFrame() {
     const uint64_t frame = _director->getTotalFrames();
@@ -176,7 +182,8 @@ Replay RunRecorder::take() const {
 
 ReplayChecker::ReplayChecker(Director* director, const Replay& replay)
     : _director(director), _checks(replay.checks) {
-    director->getScheduler()->scheduleUpdate(this, kEndOfFramePriority, false, [this](float) { endOfFrame(); });
+    director->getScheduler()->scheduleUpdate(this, kEndOfFramePriority, false,
+                                             [this](float) { endOfFrame(); });
     _inFrame = InputScript::parse(replay.inFrameEventsText(), "replay");
     director->getScheduler()->scheduleUpdate(&_inFrame, kInFramePriority, false, [this](float) {
         _inFrame.dispatchUpTo(_director->getTotalFrames(), *_director->getEventDispatcher());
@@ -192,8 +199,8 @@ ReplayChecker::~ReplayChecker() {
 void ReplayChecker::depart(uint64_t frame, const std::string& why) {
     if (_departed) return;
     _departed = true;
-    logError("replay departs from the recorded run at frame %llu: %s",
-             static_cast<unsigned long long>(frame), why.c_str());
+    logError("replay departs from the recorded run at frame %llu: %s", static_cast<unsigned long long>(frame),
+             why.c_str());
     _director->end();
 }
 
@@ -224,7 +231,8 @@ bool ReplayChecker::finish() {
     if (_next < _checks.size() && _checks[_next].frame + 1 == ran) {
         const std::string now = gameStateHash();
         if (now != _checks[_next].hash) {
-            depart(_checks[_next].frame, "the final state hash is " + now + ", recorded " + _checks[_next].hash);
+            depart(_checks[_next].frame,
+                   "the final state hash is " + now + ", recorded " + _checks[_next].hash);
             return false;
         }
         ++_next;

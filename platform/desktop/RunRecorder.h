@@ -28,7 +28,8 @@ class SettingsStore;
 
 /// The start of a run as a replay holds it: `level` "scene:n" or "none", `role` "" for the
 /// stored selection ("none"), and every value `store` holds now.
-Replay replayStart(uint32_t seed, const std::string& level, const std::string& role, const SettingsStore& store);
+Replay replayStart(uint32_t seed, const std::string& level, const std::string& role,
+                   const SettingsStore& store);
 /// Puts the replay's stored values into `store`; false (logged) for a value the store refuses.
 bool restoreStoredValues(const Replay& replay, SettingsStore* store);
 

@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
     }
     fl::Replay replay;
     const bool replaying = !options.replay.empty();
-    if (replaying && (!fl::Replay::load(options.replay, &replay, &error) ||
-                      !prepareReplay(replay, &options, &error))) {
+    if (replaying &&
+        (!fl::Replay::load(options.replay, &replay, &error) || !prepareReplay(replay, &options, &error))) {
         std::fprintf(stderr, "fuselark: replay refused: %s\n", error.c_str());
         if (!options.dataDir.empty()) std::filesystem::remove_all(options.dataDir);
         return 2;
@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
     // Every run is recorded in memory: --record writes it at the end, a loss panel as the last run.
     fl::RunRecorder recorder(
         fl::Director::getInstance(),
-        fl::replayStart(static_cast<uint32_t>(options.seed),
-                        options.levelScene.empty() ? "" : options.levelScene + ":" + std::to_string(options.levelNumber),
-                        options.role, *fl::SettingsStore::getInstance()));
+        fl::replayStart(
+            static_cast<uint32_t>(options.seed),
+            options.levelScene.empty() ? "" : options.levelScene + ":" + std::to_string(options.levelNumber),
+            options.role, *fl::SettingsStore::getInstance()));
     if (!replaying) {
         recorder.setOnLoss([&recorder, files] {
             const std::string path = fl::FileUtils::joinPath(files->getWritablePath(), "last-run.replay");

@@ -87,7 +87,8 @@ TEST_F(ReplayRunTest, ARecordedBossFightReplaysToTheSameStateAndOneEventLessDoes
     // The first bomb never laid: without checks the run goes on to its end somewhere else.
     fl::Replay shorter = recorded;
     size_t bomb = 0;
-    while (bomb < shorter.events.size() && shorter.events[bomb].find("key-down space") == std::string::npos) ++bomb;
+    while (bomb < shorter.events.size() && shorter.events[bomb].find("key-down space") == std::string::npos)
+        ++bomb;
     ASSERT_LT(bomb, shorter.events.size());
     const uint64_t bombFrame = fl::Replay::eventFrame(shorter.events[bomb]);
     shorter.events.erase(shorter.events.begin() + static_cast<long>(bomb));
@@ -119,7 +120,8 @@ TEST_F(ReplayRunTest, DamagedReplaysAreRefusedBeforeAnythingRuns) {
         {"another format version", "fuselark-replay 9\nseed 1\n", "format version 9"},
         {"cut off", head + "12 key-down up\n", "cut off"},
         {"an unknown role", "fuselark-replay 1\nseed 1\nlevel cl:1\nrole pirate\nevents\nend 5\n", "pirate"},
-        {"a level the game lacks", "fuselark-replay 1\nseed 1\nlevel xx:1\nrole smurf\nevents\nend 5\n", "--level"},
+        {"a level the game lacks", "fuselark-replay 1\nseed 1\nlevel xx:1\nrole smurf\nevents\nend 5\n",
+         "--level"},
     };
     for (const Case& c : cases) {
         const fs::path file = dir / "bad.replay";

@@ -43,7 +43,8 @@ TEST(ReplayTest, ReadsWhatItWritesAndKeepsEveryField) {
     EXPECT_EQ("fedcba9876543210", r.checks[1].hash);
     EXPECT_EQ(600u, r.frames);
     // Each kind of event is fed from its own point of the frame, in frame order.
-    EXPECT_EQ("12 key-down right\n12 touch-down 0 100 120.5\n40 key-up right\n60 stick 0.5 -1\n", r.eventsText());
+    EXPECT_EQ("12 key-down right\n12 touch-down 0 100 120.5\n40 key-up right\n60 stick 0.5 -1\n",
+              r.eventsText());
     EXPECT_EQ("41 key-down space\n", r.inFrameEventsText());
     EXPECT_EQ(41u, fl::Replay::eventFrame(r.events[3]));
     EXPECT_EQ(kGood, r.toText());
