@@ -389,6 +389,7 @@ TEST_F(EventDispatcherTest, KeysReachKeyboardListenersInPriorityOrder) {
 }  // namespace
 }  // namespace fl
 
+namespace fl {
 namespace {
 
 // Writes down what it hears, as a recorder of runs would.
