@@ -93,14 +93,16 @@ std::string gameStateText() {
                (player->getIsDead() ? " dead" : "") + "\n";
     }
     for (const auto& object : map->getMonsters()) {
-        const auto* monster = static_cast<const Monster*>(object.get());
-        out += "monster " + std::to_string(monster->getCol()) + "," + std::to_string(monster->getRow());
-        addPoint(&out, monster->getPosition());
-        out += " dir " + std::to_string(static_cast<int>(monster->getDirection()));
-        if (const MonsterProperty* property = monster->getMonsterProperty()) {
-            out += " id " + std::to_string(property->getID()) + " hp " + std::to_string(property->getHP());
+        out += "monster " + std::to_string(object->getCol()) + "," + std::to_string(object->getRow());
+        addPoint(&out, object->getPosition());
+        if (const auto* monster = dynamic_cast<const Monster*>(object.get())) {
+            out += " dir " + std::to_string(static_cast<int>(monster->getDirection()));
+            if (const MonsterProperty* property = monster->getMonsterProperty()) {
+                out += " id " + std::to_string(property->getID()) + " hp " + std::to_string(property->getHP());
+            }
+            if (monster->getIsDying()) out += " dying";
         }
-        out += monster->getIsDying() ? " dying\n" : "\n";
+        out += "\n";
     }
     addCells(&out, "bomb", map->getBombs());
     addCells(&out, "bossbomb", map->getBossBombs());
