@@ -98,7 +98,8 @@ std::string gameStateText() {
         if (const auto* monster = dynamic_cast<const Monster*>(object.get())) {
             out += " dir " + std::to_string(static_cast<int>(monster->getDirection()));
             if (const MonsterProperty* property = monster->getMonsterProperty()) {
-                out += " id " + std::to_string(property->getID()) + " hp " + std::to_string(property->getHP());
+                out +=
+                    " id " + std::to_string(property->getID()) + " hp " + std::to_string(property->getHP());
             }
             if (monster->getIsDying()) out += " dying";
         }

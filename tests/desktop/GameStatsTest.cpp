@@ -119,8 +119,12 @@ TEST_F(GameStatsTest, StateHashFollowsTheStateInListOrder) {
     };
     const Change changes[] = {
         {"the list order",
-         [&] { std::swap(MapUtil::getInstance()->getMonsters()[0], MapUtil::getInstance()->getMonsters()[1]); },
-         [&] { std::swap(MapUtil::getInstance()->getMonsters()[0], MapUtil::getInstance()->getMonsters()[1]); }},
+         [&] {
+             std::swap(MapUtil::getInstance()->getMonsters()[0], MapUtil::getInstance()->getMonsters()[1]);
+         },
+         [&] {
+             std::swap(MapUtil::getInstance()->getMonsters()[0], MapUtil::getInstance()->getMonsters()[1]);
+         }},
         {"a monster a hundredth of a point further",
          [&] { monsters[1]->setPosition(fl::Vec2(140.01f, 220.0f)); },
          [&] { monsters[1]->setPosition(fl::Vec2(140.0f, 220.0f)); }},
