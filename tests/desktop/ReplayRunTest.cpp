@@ -31,9 +31,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    static GameRun game(const std::string& args) {
+    static GameRun game(const std::string& args, const std::string& env = "") {
         const fs::path binary = fs::path(FL_BINARY_DIR) / "fuselark";
-        const std::string cmd = "'" + binary.string() + "' --headless --stats " + args + " 2>&1";
+        const std::string cmd = env + "'" + binary.string() + "' --headless --stats " + args + " 2>&1";
         GameRun r;
         FILE* pipe = popen(cmd.c_str(), "r");
         if (!pipe) return r;
@@ -107,6 +107,31 @@ TEST_F(ReplayRunTest, ARecordedBossFightReplaysToTheSameStateAndOneEventLessDoes
               std::string::npos)
         << "bomb at " << bombFrame << "\n"
         << departed.out;
+}
+
+TEST_F(ReplayRunTest, ALossLeavesTheRunToWatchAndWatchingItTouchesNoProgress) {
+    const fs::path data = dir / "data";
+    const fs::path script = fs::path(FL_SOURCE_DIR) / "tests/desktop/scripts/result_die_revive.txt";
+    // Two bombs at the start: the second kills the player, and the loss panel comes up.
+    GameRun died = game("--level cl:1 --role vampire --seed 1 --frames 850 --data-dir '" + data.string() +
+                        "' --input '" + script.string() + "'");
+    ASSERT_EQ(died.code, 0) << died.out;
+    ASSERT_NE(died.out.find("\"result\":\"lost\""), std::string::npos) << died.out;
+    fl::Replay last;
+    std::string error;
+    ASSERT_TRUE(fl::Replay::load((data / "last-run.replay").string(), &last, &error)) << error << died.out;
+    EXPECT_EQ(last.events.size(), 4u) << "the two bomb presses, up to the loss";
+    EXPECT_LT(last.frames, 850u);
+    ASSERT_FALSE(last.checks.empty());
+
+    // Watched with no data folder named: the player's own (here under XDG_DATA_HOME) stays as it was.
+    const fs::path home = dir / "xdg";
+    const GameRun watched = game("--replay '" + (data / "last-run.replay").string() + "'", "XDG_DATA_HOME='" +
+                                                                                         home.string() + "' ");
+    EXPECT_EQ(watched.code, 0) << watched.out;
+    EXPECT_NE(watched.out.find("\"result\":\"lost\""), std::string::npos) << watched.out;
+    EXPECT_EQ(hashOf(watched), last.checks.back().hash) << watched.out;
+    EXPECT_FALSE(fs::exists(home / "fuselark")) << "the replay wrote into the player's data folder";
 }
 
 TEST_F(ReplayRunTest, DamagedReplaysAreRefusedBeforeAnythingRuns) {
