@@ -126,8 +126,8 @@ TEST_F(ReplayRunTest, ALossLeavesTheRunToWatchAndWatchingItTouchesNoProgress) {
 
     // Watched with no data folder named: the player's own (here under XDG_DATA_HOME) stays as it was.
     const fs::path home = dir / "xdg";
-    const GameRun watched = game("--replay '" + (data / "last-run.replay").string() + "'", "XDG_DATA_HOME='" +
-                                                                                         home.string() + "' ");
+    const GameRun watched = game("--replay '" + (data / "last-run.replay").string() + "'",
+                                 "XDG_DATA_HOME='" + home.string() + "' ");
     EXPECT_EQ(watched.code, 0) << watched.out;
     EXPECT_NE(watched.out.find("\"result\":\"lost\""), std::string::npos) << watched.out;
     EXPECT_EQ(hashOf(watched), last.checks.back().hash) << watched.out;
