@@ -143,6 +143,11 @@ void RunRecorder::tapKey(KeyCode, KeyCode physical, bool pressed) {
     add(std::string(pressed ? "key-down " : "key-up ") + name);
 }
 
+void RunRecorder::notePress(KeyCode key) {
+    tapKey(key, key, true);
+    tapKey(key, key, false);
+}
+
 void RunRecorder::tapStick(float x, float y) {
     add("stick " + number(x) + " " + number(y));
 }

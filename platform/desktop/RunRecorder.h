@@ -49,6 +49,10 @@ public:
     void tapKey(KeyCode key, KeyCode physical, bool pressed) override;
     void tapStick(float x, float y) override;
 
+    /// Notes a press and release of `key` now, standing for what the window did without input
+    /// (a pause on focus loss is the P key's pause: a replay has no focus to lose).
+    void notePress(KeyCode key);
+
     /// The run so far as a replay: it ends after the frames run until now, with a last
     /// check of the state now.
     Replay take() const;

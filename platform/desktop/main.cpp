@@ -58,10 +58,12 @@ public:
     }
     void didEnterBackground() override {
         // Through the pause button before the frames stop, so the player comes back to the dialog.
-        fl::pauseForBackground();
+        // The run's replay has no focus to lose: it gets the P key that opens the dialog the same way.
+        if (fl::pauseForBackground() && recorder) recorder->notePress(fl::KeyCode::P);
         GameApp::didEnterBackground();
         fl::SettingsStore::getInstance()->flush();
     }
+    fl::RunRecorder* recorder = nullptr;
 };
 
 // Takes the seed, level, role and frames of `replay` into `options`, and plays it on a
@@ -179,6 +181,7 @@ int main(int argc, char** argv) {
             }
         });
     }
+    app.recorder = &recorder;
     std::unique_ptr<fl::ReplayChecker> checker;
     if (replaying) checker = std::make_unique<fl::ReplayChecker>(fl::Director::getInstance(), replay);
     // Once the run is over, before the game's objects go.
