@@ -228,9 +228,9 @@ int main(int argc, char** argv) {
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
         endOfRun();
-        if (options.stats) {
-            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
-        }
+        if (options.stats)
+            std::printf("%s\n",
+                        fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         steering.reset();
         if (autoPlayer) outcomes = autoPlayer->getOutcomes();
         autoPlayer.reset();
@@ -245,9 +245,9 @@ int main(int argc, char** argv) {
         fl::SdlWindowRunner runner(&app, frame, run);
         status = runner.run();
         endOfRun();
-        if (options.stats) {
-            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
-        }
+        if (options.stats)
+            std::printf("%s\n",
+                        fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         steering.reset();
         if (autoPlayer) outcomes = autoPlayer->getOutcomes();
         autoPlayer.reset();
