@@ -222,6 +222,10 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
         *error = "--autoplay needs --level SCENE:N (or use --autoplay-all)";
         return ParseResult::Error;
     }
+    if (!o.record.empty() && o.frames == 0) {
+        *error = "--record needs a run of at least one frame";
+        return ParseResult::Error;
+    }
     if (!o.record.empty() && o.autoplayAll) {
         *error = "--record takes one level's run, not --autoplay-all";
         return ParseResult::Error;

@@ -34,6 +34,12 @@ TEST(OptionsTest, ValuesAreRead) {
     EXPECT_TRUE(o.stats);
     EXPECT_TRUE(o.noPlatform);
     EXPECT_EQ(o.dataDir, "/tmp/d");
+
+    DesktopOptions r;
+    ASSERT_EQ(parse({"--replay", "last-run.replay", "--headless", "--stats"}, &r, &error), ParseResult::Ok) << error;
+    EXPECT_EQ(r.replay, "last-run.replay");
+    ASSERT_EQ(parse({"--level", "bc:12", "--record", "boss.replay"}, &r, &error), ParseResult::Ok) << error;
+    EXPECT_EQ(r.record, "boss.replay");
 }
 
 TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
@@ -47,6 +53,13 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {{"--seed", "-1"}, "--seed"},       {{"--log-level", "loud"}, "--log-level"},
         {{"--shots", "/tmp/s"}, "--every"}, {{"--every", "0"}, "--every"},
         {{"--bogus"}, "unknown option"},
+        {{"--record", "r.replay", "--frames", "0"}, "at least one frame"},
+        {{"--record", "r.replay", "--autoplay-all"}, "--autoplay-all"},
+        {{"--replay", "r.replay", "--seed", "3"}, "takes no --seed"},
+        {{"--replay", "r.replay", "--level", "cl:1"}, "takes no --level"},
+        {{"--replay", "r.replay", "--data-dir", "/tmp/d"}, "takes no --data-dir"},
+        {{"--replay", "r.replay", "--input", "s.txt"}, "takes no --input"},
+        {{"--replay", "r.replay", "--frames", "9"}, "takes no --frames"},
     };
     for (const Case& c : cases) {
         DesktopOptions o;
@@ -106,7 +119,8 @@ TEST(OptionsTest, HelpListsEveryOption) {
     EXPECT_EQ(parse({"--help"}, &o, &error), ParseResult::Help);
     for (const char* name : {"--assets", "--data-dir", "--size", "--seed", "--level", "--role", "--headless",
                              "--frames", "--screenshot", "--shots", "--every", "--input", "--stats",
-                             "--render-all", "--log-level", "--no-platform", "--help"}) {
+                             "--render-all", "--log-level", "--no-platform", "--record", "--replay",
+                             "--help"}) {
         EXPECT_NE(optionsHelp().find(name), std::string::npos) << name;
     }
 }

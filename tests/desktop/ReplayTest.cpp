@@ -90,6 +90,7 @@ TEST(ReplayTest, RefusesDamagedReplaysNamingTheFault) {
         {"two checks of a frame", head + "check 3 0123456789abcdef\ncheck 3 0123456789abcdef\nend 20\n",
          "two checks"},
         {"a bad in-frame event", head + "in-frame 3 key-down warp\nend 20\n", "no key"},
+        {"a seed given twice", "fuselark-replay 1\nseed 1\nseed 2\n", "line 3: the seed is given twice"},
         {"a level without a number", "fuselark-replay 1\nlevel cl\n", "SCENE:N"},
     };
     for (const Case& c : cases) {
