@@ -129,7 +129,8 @@ bool Replay::parse(const std::string& text, Replay* out, std::string* error) {
         std::string word, rest;
         splitFirst(line, &word, &rest);
         if (part == Part::Values) {
-            if ((word == "seed" && haveSeed) || (word == "level" && haveLevel) || (word == "role" && haveRole))
+            if ((word == "seed" && haveSeed) || (word == "level" && haveLevel) ||
+                (word == "role" && haveRole))
                 return fail("the " + word + " is given twice");
             if (word == "seed") {
                 uint64_t s = 0;

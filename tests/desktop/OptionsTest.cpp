@@ -36,7 +36,8 @@ TEST(OptionsTest, ValuesAreRead) {
     EXPECT_EQ(o.dataDir, "/tmp/d");
 
     DesktopOptions r;
-    ASSERT_EQ(parse({"--replay", "last-run.replay", "--headless", "--stats"}, &r, &error), ParseResult::Ok) << error;
+    ASSERT_EQ(parse({"--replay", "last-run.replay", "--headless", "--stats"}, &r, &error), ParseResult::Ok)
+        << error;
     EXPECT_EQ(r.replay, "last-run.replay");
     ASSERT_EQ(parse({"--level", "bc:12", "--record", "boss.replay"}, &r, &error), ParseResult::Ok) << error;
     EXPECT_EQ(r.record, "boss.replay");
@@ -47,11 +48,16 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
         std::vector<const char*> args;
         const char* reason;
     } cases[] = {
-        {{"--frames"}, "needs a value"},    {{"--frames", "ten"}, "--frames"},
-        {{"--frames", "-3"}, "--frames"},   {{"--size", "100"}, "--size"},
-        {{"--size", "10x10"}, "--size"},    {{"--size", "99999x640"}, "--size"},
-        {{"--seed", "-1"}, "--seed"},       {{"--log-level", "loud"}, "--log-level"},
-        {{"--shots", "/tmp/s"}, "--every"}, {{"--every", "0"}, "--every"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--size", "100"}, "--size"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--size", "99999x640"}, "--size"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--log-level", "loud"}, "--log-level"},
+        {{"--shots", "/tmp/s"}, "--every"},
+        {{"--every", "0"}, "--every"},
         {{"--bogus"}, "unknown option"},
         {{"--record", "r.replay", "--frames", "0"}, "at least one frame"},
         {{"--record", "r.replay", "--autoplay-all"}, "--autoplay-all"},
@@ -117,10 +123,10 @@ TEST(OptionsTest, HelpListsEveryOption) {
     DesktopOptions o;
     std::string error;
     EXPECT_EQ(parse({"--help"}, &o, &error), ParseResult::Help);
-    for (const char* name : {"--assets", "--data-dir", "--size", "--seed", "--level", "--role", "--headless",
-                             "--frames", "--screenshot", "--shots", "--every", "--input", "--stats",
-                             "--render-all", "--log-level", "--no-platform", "--record", "--replay",
-                             "--help"}) {
+    for (const char* name :
+         {"--assets", "--data-dir", "--size", "--seed", "--level", "--role", "--headless", "--frames",
+          "--screenshot", "--shots", "--every", "--input", "--stats", "--render-all", "--log-level",
+          "--no-platform", "--record", "--replay", "--help"}) {
         EXPECT_NE(optionsHelp().find(name), std::string::npos) << name;
     }
 }
