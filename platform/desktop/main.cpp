@@ -135,9 +135,9 @@ int main(int argc, char** argv) {
         run.renderAll = options.renderAll || options.stats;
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
-        if (options.stats) {
-            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
-        }
+        if (options.stats)
+            std::printf("%s\n",
+                        fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         steering.reset();
         if (autoPlayer) outcomes = autoPlayer->getOutcomes();
         autoPlayer.reset();
@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
         fl::SdlMixerAudio::install();
         fl::SdlWindowRunner runner(&app, frame, run);
         status = runner.run();
-        if (options.stats) {
-            std::printf("%s\n", fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
-        }
+        if (options.stats)
+            std::printf("%s\n",
+                        fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
         steering.reset();
         if (autoPlayer) outcomes = autoPlayer->getOutcomes();
         autoPlayer.reset();

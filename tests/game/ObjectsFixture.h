@@ -118,8 +118,9 @@ protected:
         p->stopAllActions();
         p->setWidth(60);
         p->setHeight(60);
+        // A foot offset in the role table's range, so that the real grid coordinate reads the cell stood on.
         p->setFootPos(10);
-        p->stopAllActions();
+        // Its own walking stays off: it stands and faces where a test puts it.
         p->unscheduleUpdate();
         gm->setPlayer(p);
         standOn(p, static_cast<float>(col), static_cast<float>(row));
