@@ -39,6 +39,10 @@
 
 namespace {
 
+// A replay feeds the automated player's keys again where it sent them in its frame.
+static_assert(fl::ReplayChecker::kInFramePriority == autoplay::AutoPlayer::kUpdatePriority,
+              "in-frame events are replayed at the automated player's place in the frame");
+
 std::string executableDir() {
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
