@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/InputFilter.h"
+#include "engine/events/InputTap.h"
 #include "engine/events/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
@@ -145,6 +146,12 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(int kind) {
 }
 
 void EventDispatcher::dispatchTouch(TouchPhase phase, int touchId, const Vec2& location) {
+    DerivedInput inside(*this);
+    if (_tap && _inputDepth == 1) _tap->tapTouch(phase, touchId, location);
+    touchNow(phase, touchId, location);
+}
+
+void EventDispatcher::touchNow(TouchPhase phase, int touchId, const Vec2& location) {
     RefPtr<Touch> touch;
     auto found = _touches.find(touchId);
     if (phase == TouchPhase::Began) {
@@ -215,10 +222,18 @@ void EventDispatcher::cancelAllTouches() {
 }
 
 void EventDispatcher::dispatchStick(float x, float y) {
+    DerivedInput inside(*this);
+    if (_tap && _inputDepth == 1) _tap->tapStick(x, y);
     if (_filter) _filter->filterStick(x, y);
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed, KeyCode physical) {
+    DerivedInput inside(*this);
+    if (_tap && _inputDepth == 1) _tap->tapKey(key, physical == KeyCode::Unknown ? key : physical, pressed);
+    keyNow(key, pressed, physical);
+}
+
+void EventDispatcher::keyNow(KeyCode key, bool pressed, KeyCode physical) {
     if (_filter && _filter->filterKey(key, physical == KeyCode::Unknown ? key : physical, pressed)) return;
     if (!_enabled) return;
     ++_dispatching;

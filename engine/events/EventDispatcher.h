@@ -18,6 +18,7 @@ namespace fl {
 
 class EventListener;
 class InputFilter;
+class InputTap;
 class Node;
 class Touch;
 
@@ -58,7 +59,27 @@ public:
     InputFilter* getInputFilter() const { return _filter; }
     size_t getActiveTouchCount() const { return _touches.size(); }
 
+    /// Not owned; null removes it. It hears each event fed from outside, not the ones fed
+    /// while another is being dispatched nor inside a DerivedInput scope.
+    void setInputTap(InputTap* tap) { _tap = tap; }
+    InputTap* getInputTap() const { return _tap; }
+
+    /// While one lives, the events fed are the engine's own translation of earlier input
+    /// (a held key re-sent as a touch once a frame): the input tap does not hear them.
+    class DerivedInput {
+    public:
+        explicit DerivedInput(EventDispatcher& events) : _events(events) { ++_events._inputDepth; }
+        ~DerivedInput() { --_events._inputDepth; }
+        DerivedInput(const DerivedInput&) = delete;
+        DerivedInput& operator=(const DerivedInput&) = delete;
+
+    private:
+        EventDispatcher& _events;
+    };
+
 private:
+    void touchNow(TouchPhase phase, int touchId, const Vec2& location);
+    void keyNow(KeyCode key, bool pressed, KeyCode physical);
     void registerListener(EventListener* listener, Node* node, int fixedPriority);
     std::vector<EventListener*> orderedListeners(int kind);
     void collectGarbage();
@@ -70,6 +91,8 @@ private:
     bool _enabled = true;
     bool _dirty = false;
     InputFilter* _filter = nullptr;
+    InputTap* _tap = nullptr;
+    int _inputDepth = 0;  // > 0 while an event is dispatched or derived input is fed
 };
 
 }  // namespace fl

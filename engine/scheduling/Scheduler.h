@@ -57,6 +57,8 @@ public:
     /// Number of live per-frame updates and timers (for statistics and tests).
     size_t getUpdateCount() const;
     size_t getTimerCount() const;
+    /// True while update() runs (per-frame updates and timers).
+    bool isUpdating() const { return _updating; }
 
 private:
     struct Entry;

@@ -187,6 +187,8 @@ void DesktopSteering::filterStick(float x, float y) {
 }
 
 void DesktopSteering::update() {
+    // What it sends now follows from keys already heard: a replay of those keys sends it again.
+    fl::EventDispatcher::DerivedInput derived(*_director->getEventDispatcher());
     sync();
 }
 

@@ -134,6 +134,11 @@ std::string optionsHelp() {
            "  --autoplay           the automated player plays the --level (with --role, --seed)\n"
            "  --autoplay-all       the automated player plays all 60 levels in turn; prints a table\n"
            "                       and writes autoplay.json to the data folder\n"
+           "  --record FILE        write the run as a replay: seed, level, role, stored values, every\n"
+           "                       input event with its frame, and state checks every 60 frames\n"
+           "  --replay FILE        play a replay back (headless or in a window) on a private temporary\n"
+           "                       data folder; a run that departs from the recorded one is reported\n"
+           "                       at the first frame whose state differs and exits with status 1\n"
            "  --help               this text\n"
            "in a level: arrows or W A S D walk (by key position), Space or Enter lays a bomb;\n"
            "a game controller walks with its d-pad or left stick and lays bombs with A (south);\n"
@@ -234,6 +239,12 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
         } else if (arg == "--input") {
             if (!value(&v)) return ParseResult::Error;
             o.input = v;
+        } else if (arg == "--record") {
+            if (!value(&v)) return ParseResult::Error;
+            o.record = v;
+        } else if (arg == "--replay") {
+            if (!value(&v)) return ParseResult::Error;
+            o.replay = v;
         } else if (arg == "--log-level") {
             if (!value(&v)) return ParseResult::Error;
             LogLevel level;
@@ -254,6 +265,30 @@ ParseResult parseOptions(int argc, const char* const* argv, DesktopOptions* out,
     if (o.autoplay && o.levelScene.empty() && !o.autoplayAll) {
         *error = "--autoplay needs --level SCENE:N (or use --autoplay-all)";
         return ParseResult::Error;
+    }
+    if (!o.record.empty() && o.frames == 0) {
+        *error = "--record needs a run of at least one frame";
+        return ParseResult::Error;
+    }
+    if (!o.record.empty() && o.autoplayAll) {
+        *error = "--record takes one level's run, not --autoplay-all";
+        return ParseResult::Error;
+    }
+    if (!o.replay.empty()) {
+        // The replay holds the seed, level, role, stored values and input of its run.
+        const char* clash = !o.levelScene.empty()         ? "--level"
+                            : !o.role.empty()             ? "--role"
+                            : o.hasSeed                   ? "--seed"
+                            : !o.input.empty()            ? "--input"
+                            : o.autoplay || o.autoplayAll ? "--autoplay"
+                            : !o.record.empty()           ? "--record"
+                            : !o.dataDir.empty()          ? "--data-dir"
+                            : o.frames >= 0               ? "--frames"
+                                                          : nullptr;
+        if (clash) {
+            *error = std::string("--replay plays the recorded run as it was: it takes no ") + clash;
+            return ParseResult::Error;
+        }
     }
     *out = o;
     return o.help ? ParseResult::Help : ParseResult::Ok;

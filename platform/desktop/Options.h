@@ -27,6 +27,8 @@ struct DesktopOptions {
     bool noPlatform = false;
     bool autoplay = false;     // --autoplay: the automated player plays --level
     bool autoplayAll = false;  // --autoplay-all: it plays every level in turn
+    std::string record;        // --record FILE: "" = no replay file written
+    std::string replay;        // --replay FILE: "" = a live run
     bool help = false;
 };
 

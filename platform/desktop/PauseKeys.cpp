@@ -61,9 +61,11 @@ void togglePause() {
     press(pauseButton());
 }
 
-void pauseForBackground() {
-    if (SettingLayer::getInstance()->isOpen()) return;
+bool pauseForBackground() {
+    SettingLayer* dialog = SettingLayer::getInstance();
+    if (dialog->isOpen()) return false;
     press(pauseButton());
+    return dialog->isOpen();
 }
 
 }  // namespace fl

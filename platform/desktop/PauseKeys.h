@@ -9,7 +9,8 @@ namespace fl {
 void installPauseKeys();
 /// Esc or P: opens the pause dialog of the level being played, or closes it.
 void togglePause();
-/// Opens the pause dialog when a level is being played and nothing covers it.
-void pauseForBackground();
+/// Opens the pause dialog when a level is being played and nothing covers it. True when it
+/// opened it (then the P key, pressed now, would have done the same).
+bool pauseForBackground();
 
 }  // namespace fl

@@ -54,14 +54,44 @@ std::string Replay::toText() const {
         out << type << " " << v.key << " " << v.text << "\n";
     }
     out << "events\n";
-    for (const std::string& e : events) out << e << "\n";
+    // Merged by frame: a frame's events, then its check.
+    size_t c = 0;
+    for (const std::string& e : events) {
+        const uint64_t frame = eventFrame(e);
+        for (; c < checks.size() && checks[c].frame < frame; ++c)
+            out << "check " << checks[c].frame << " " << checks[c].hash << "\n";
+        out << e << "\n";
+    }
+    for (; c < checks.size(); ++c) out << "check " << checks[c].frame << " " << checks[c].hash << "\n";
     out << "end " << frames << "\n";
     return out.str();
 }
 
+namespace {
+
+bool isInFrame(const std::string& line) {
+    return line.compare(0, 9, Replay::kInFrame) == 0;
+}
+
+}  // namespace
+
+uint64_t Replay::eventFrame(const std::string& line) {
+    return std::strtoull(line.c_str() + (isInFrame(line) ? 9 : 0), nullptr, 10);
+}
+
 std::string Replay::eventsText() const {
     std::string text;
-    for (const std::string& e : events) text += e + "\n";
+    for (const std::string& e : events) {
+        if (!isInFrame(e)) text += e + "\n";
+    }
+    return text;
+}
+
+std::string Replay::inFrameEventsText() const {
+    std::string text;
+    for (const std::string& e : events) {
+        if (isInFrame(e)) text += e.substr(9) + "\n";
+    }
     return text;
 }
 
@@ -77,6 +107,7 @@ bool Replay::parse(const std::string& text, Replay* out, std::string* error) {
     enum class Part { Header, Values, Events, Done } part = Part::Header;
     bool haveSeed = false, haveLevel = false, haveRole = false;
     uint64_t lastFrame = 0;
+    bool haveLine = false;  // an event or check seen
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -98,13 +129,17 @@ bool Replay::parse(const std::string& text, Replay* out, std::string* error) {
         std::string word, rest;
         splitFirst(line, &word, &rest);
         if (part == Part::Values) {
+            if ((word == "seed" && haveSeed) || (word == "level" && haveLevel) ||
+                (word == "role" && haveRole))
+                return fail("the " + word + " is given twice");
             if (word == "seed") {
                 uint64_t s = 0;
                 if (!readUnsigned(rest, UINT32_MAX, &s)) return fail("the seed is not a number");
                 r.seed = static_cast<uint32_t>(s);
                 haveSeed = true;
             } else if (word == "level") {
-                if (rest.find(':') == std::string::npos) return fail("the level must read SCENE:N");
+                if (rest != "none" && rest.find(':') == std::string::npos)
+                    return fail("the level must read SCENE:N or none");
                 r.level = rest;
                 haveLevel = true;
             } else if (word == "role") {
@@ -138,17 +173,37 @@ bool Replay::parse(const std::string& text, Replay* out, std::string* error) {
         if (word == "end") {
             uint64_t frames = 0;
             if (!readUnsigned(rest, 1ull << 40, &frames)) return fail("the end frame is not a number");
-            if (!r.events.empty() && lastFrame > frames) return fail("an event lies past the end of the run");
+            if (frames == 0) return fail("the run lasted no frames");
+            if (haveLine && lastFrame >= frames)
+                return fail("an event or check lies past the end of the run");
             r.frames = frames;
             part = Part::Done;
             continue;
         }
-        InputScript one = InputScript::parse(line, "replay");
+        if (word == "check") {
+            std::string at, hash;
+            splitFirst(rest, &at, &hash);
+            uint64_t frame = 0;
+            if (!readUnsigned(at, 1ull << 40, &frame)) return fail("the check's frame is not a number");
+            if (hash.size() != 16 || hash.find_first_not_of("0123456789abcdef") != std::string::npos)
+                return fail("the check's hash is not 16 hex digits");
+            if (haveLine && frame < lastFrame) return fail("the frames go backwards");
+            if (!r.checks.empty() && r.checks.back().frame == frame) return fail("two checks of one frame");
+            lastFrame = frame;
+            haveLine = true;
+            r.checks.push_back({frame, hash});
+            continue;
+        }
+        const bool inFrame = word == "in-frame";
+        InputScript one = InputScript::parse(inFrame ? rest : line, "replay");
         if (!one.getProblems().empty()) return fail(one.getProblems().front().message);
         if (one.getEvents().size() != 1) return fail("not an input event: \"" + line + "\"");
         const uint64_t frame = one.getEvents().front().frame;
-        if (!r.events.empty() && frame < lastFrame) return fail("the frames go backwards");
+        if (haveLine && frame < lastFrame) return fail("the frames go backwards");
+        if (!r.checks.empty() && r.checks.back().frame == frame)
+            return fail("an event after its frame's check");
         lastFrame = frame;
+        haveLine = true;
         r.events.push_back(line);
     }
     if (number == 0) {

@@ -5,6 +5,10 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <memory>
@@ -28,10 +32,16 @@
 #include "platform/desktop/LevelStart.h"
 #include "platform/desktop/Options.h"
 #include "platform/desktop/PauseKeys.h"
+#include "platform/desktop/Replay.h"
+#include "platform/desktop/RunRecorder.h"
 #include "platform/desktop/StoredSettingsJson.h"
 #include "tools/autoplay/AutoPlayer.h"
 
 namespace {
+
+// A replay feeds the automated player's keys again where it sent them in its frame.
+static_assert(fl::ReplayChecker::kInFramePriority == autoplay::AutoPlayer::kUpdatePriority,
+              "in-frame events are replayed at the automated player's place in the frame");
 
 std::string executableDir() {
     char buf[PATH_MAX];
@@ -52,11 +62,44 @@ public:
     }
     void didEnterBackground() override {
         // Through the pause button before the frames stop, so the player comes back to the dialog.
-        fl::pauseForBackground();
+        // The run's replay has no focus to lose: it gets the P key that opens the dialog the same way.
+        if (fl::pauseForBackground() && recorder) recorder->notePress(fl::KeyCode::P);
         GameApp::didEnterBackground();
         fl::SettingsStore::getInstance()->flush();
     }
+    fl::RunRecorder* recorder = nullptr;
 };
+
+// Takes the seed, level, role and frames of `replay` into `options`, and plays it on a
+// fresh folder of its own so that the player's real progress is never touched.
+bool prepareReplay(const fl::Replay& replay, fl::DesktopOptions* options, std::string* error) {
+    if (replay.level != "none" &&
+        !fl::parseLevelOption(replay.level, &options->levelScene, &options->levelNumber, error)) {
+        return false;
+    }
+    if (replay.role != "none" && !fl::isRoleName(replay.role)) {
+        *error = "the replay's role \"" + replay.role + "\" is not one of the game's";
+        return false;
+    }
+    options->role = replay.role == "none" ? "" : replay.role;
+    options->hasSeed = true;
+    options->seed = static_cast<long>(replay.seed);
+    options->frames = static_cast<long long>(replay.frames);
+    char folder[] = "/tmp/fuselark-replay-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        *error = "no temporary data folder for the replay";
+        return false;
+    }
+    options->dataDir = folder;
+    options->input = fl::FileUtils::joinPath(folder, "replay-input.txt");
+    std::ofstream input(options->input, std::ios::binary);
+    input << replay.eventsText();
+    if (!input.flush()) {
+        *error = "cannot write " + options->input;
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -72,6 +115,19 @@ int main(int argc, char** argv) {
             return 2;
         case fl::ParseResult::Ok:
             break;
+    }
+    fl::Replay replay;
+    const bool replaying = !options.replay.empty();
+    if (replaying &&
+        (!fl::Replay::load(options.replay, &replay, &error) || !prepareReplay(replay, &options, &error))) {
+        std::fprintf(stderr, "fuselark: replay refused: %s\n", error.c_str());
+        if (!options.dataDir.empty()) std::filesystem::remove_all(options.dataDir);
+        return 2;
+    }
+    // A seed taken from the clock is taken once here, so that the run's replay knows it.
+    if (!options.hasSeed) {
+        options.hasSeed = true;
+        options.seed = static_cast<long>(std::time(nullptr) & 0x7fffffff);
     }
     // Before anything can start SDL: no display and no sound device headless.
     if (options.headless) fl::SdlHeadlessRunner::prepareEnvironment();
@@ -99,14 +155,17 @@ int main(int argc, char** argv) {
         fl::logError("settings cannot be stored in %s: progress will not be kept",
                      files->getWritablePath().c_str());
     }
+    if (replaying && !fl::restoreStoredValues(replay, fl::SettingsStore::getInstance())) {
+        fl::logWarn("replay: some stored values were not restored: the run may depart");
+    }
     if (options.printSettings) {
         std::printf("%s\n", fl::storedSettingsJson(*fl::SettingsStore::getInstance()).c_str());
         fl::SettingsStore::destroyInstance();
         return 0;
     }
     if (!options.noPlatform) PluginUtil::setTransport(std::make_unique<DesktopServices>());
-    // Headless runs load atlases on fixed frames so that a scripted run repeats exactly.
-    if (options.headless) fl::TextureCache::getInstance()->setDeterministic(true);
+    // Atlases load on fixed frames so that every run, in a window too, can be replayed exactly.
+    fl::TextureCache::getInstance()->setDeterministic(true);
 
     fl::Size frame(static_cast<float>(options.width), static_cast<float>(options.height));
     DesktopGameApp app;
@@ -114,6 +173,43 @@ int main(int argc, char** argv) {
     fl::CaptureOptions capture{options.screenshot, options.shotsDir, options.every};
     uint64_t frames = options.frames < 0 ? 0 : static_cast<uint64_t>(options.frames);
     int status = 0;
+    // Every run is recorded in memory: --record writes it at the end, a loss panel as the last run.
+    fl::RunRecorder recorder(
+        fl::Director::getInstance(),
+        fl::replayStart(
+            static_cast<uint32_t>(options.seed),
+            options.levelScene.empty() ? "" : options.levelScene + ":" + std::to_string(options.levelNumber),
+            options.role, *fl::SettingsStore::getInstance()));
+    if (!replaying) {
+        recorder.setOnLoss([&recorder, files] {
+            const std::string path = fl::FileUtils::joinPath(files->getWritablePath(), "last-run.replay");
+            std::string why;
+            if (recorder.take().save(path, &why)) {
+                fl::logInfo("the last run is saved as %s (watch it with --replay)", path.c_str());
+            } else {
+                fl::logWarn("the last run is not saved: %s", why.c_str());
+            }
+        });
+    }
+    app.recorder = &recorder;
+    std::unique_ptr<fl::ReplayChecker> checker;
+    if (replaying) checker = std::make_unique<fl::ReplayChecker>(fl::Director::getInstance(), replay);
+    // Once the run is over, before the game's objects go.
+    auto endOfRun = [&] {
+        if (checker && !checker->finish()) status = 1;
+        if (checker && !checker->hasDeparted())
+            fl::logInfo("replay: the run matched all %zu state checks", checker->getPassed());
+        if (!options.record.empty()) {
+            std::string why;
+            if (recorder.take().save(options.record, &why)) {
+                fl::logInfo("replay written to %s", options.record.c_str());
+            } else {
+                fl::logError("replay not written: %s", why.c_str());
+                status = 1;
+            }
+        }
+        checker.reset();
+    };
     std::vector<autoplay::LevelOutcome> outcomes;
     // Keys and controllers steer through the level's own pad and button.
     auto steering = std::make_unique<DesktopSteering>(fl::Director::getInstance());
@@ -148,6 +244,7 @@ int main(int argc, char** argv) {
         run.renderAll = options.renderAll;
         fl::SdlHeadlessRunner runner(&app, frame, run);
         status = runner.run();
+        endOfRun();
         if (options.stats)
             std::printf("%s\n",
                         fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
@@ -164,6 +261,7 @@ int main(int argc, char** argv) {
         fl::SdlMixerAudio::install();
         fl::SdlWindowRunner runner(&app, frame, run);
         status = runner.run();
+        endOfRun();
         if (options.stats)
             std::printf("%s\n",
                         fl::withJsonMember(runner.getStats().toJson(), fl::gameStatsMember()).c_str());
@@ -178,6 +276,7 @@ int main(int argc, char** argv) {
     autoPlayer.reset();
     fl::Director::destroyInstance();
     fl::SettingsStore::destroyInstance();  // writes what is still pending
+    if (replaying) std::filesystem::remove_all(options.dataDir);
     if (options.autoplay || options.autoplayAll) {
         std::fputs(autoplay::AutoPlayer::table(outcomes).c_str(), stdout);
         const std::string path = fl::FileUtils::joinPath(files->getWritablePath(), "autoplay.json");

@@ -38,6 +38,13 @@ TEST(OptionsTest, ValuesAreRead) {
     EXPECT_TRUE(o.stats);
     EXPECT_TRUE(o.noPlatform);
     EXPECT_EQ(o.dataDir, "/tmp/d");
+
+    DesktopOptions r;
+    ASSERT_EQ(parse({"--replay", "last-run.replay", "--headless", "--stats"}, &r, &error), ParseResult::Ok)
+        << error;
+    EXPECT_EQ(r.replay, "last-run.replay");
+    ASSERT_EQ(parse({"--level", "bc:12", "--record", "boss.replay"}, &r, &error), ParseResult::Ok) << error;
+    EXPECT_EQ(r.record, "boss.replay");
 }
 
 TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
@@ -58,6 +65,13 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
         {{"--bogus"}, "unknown option"},
         {{"--data-dir", ""}, "--data-dir wants a folder"},
         {{"--assets", ""}, "--assets wants a folder"},
+        {{"--record", "r.replay", "--frames", "0"}, "at least one frame"},
+        {{"--record", "r.replay", "--autoplay-all"}, "--autoplay-all"},
+        {{"--replay", "r.replay", "--seed", "3"}, "takes no --seed"},
+        {{"--replay", "r.replay", "--level", "cl:1"}, "takes no --level"},
+        {{"--replay", "r.replay", "--data-dir", "/tmp/d"}, "takes no --data-dir"},
+        {{"--replay", "r.replay", "--input", "s.txt"}, "takes no --input"},
+        {{"--replay", "r.replay", "--frames", "9"}, "takes no --frames"},
     };
     for (const Case& c : cases) {
         DesktopOptions o;
@@ -140,9 +154,10 @@ TEST(OptionsTest, HelpListsEveryOption) {
     DesktopOptions o;
     std::string error;
     EXPECT_EQ(parse({"--help"}, &o, &error), ParseResult::Help);
-    for (const char* name : {"--assets", "--data-dir", "--size", "--seed", "--level", "--role", "--headless",
-                             "--frames", "--screenshot", "--shots", "--every", "--input", "--stats",
-                             "--render-all", "--log-level", "--no-platform", "--help"}) {
+    for (const char* name :
+         {"--assets", "--data-dir", "--size", "--seed", "--level", "--role", "--headless", "--frames",
+          "--screenshot", "--shots", "--every", "--input", "--stats", "--render-all", "--log-level",
+          "--no-platform", "--record", "--replay", "--help"}) {
         EXPECT_NE(optionsHelp().find(name), std::string::npos) << name;
     }
 }

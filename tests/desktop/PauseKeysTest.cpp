@@ -90,9 +90,9 @@ TEST_F(PauseKeysTest, EscAndPOpenAndCloseTheDialogThroughItsButtons) {
 
 TEST_F(PauseKeysTest, LosingFocusPausesOnceAndNeverClosesTheDialog) {
     addLevelScreens();
-    fl::pauseForBackground();
+    EXPECT_TRUE(fl::pauseForBackground()) << "it opened the dialog";
     EXPECT_TRUE(open());
-    fl::pauseForBackground();
+    EXPECT_FALSE(fl::pauseForBackground()) << "it was open already";
     EXPECT_TRUE(open());
     EXPECT_TRUE(fl::Director::getInstance()->isPaused());
 }
@@ -106,7 +106,7 @@ TEST_F(PauseKeysTest, NothingOpensOverAResultPanelOrOutsideALevel) {
     fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGameOver);
     ASSERT_EQ(result->getShown(), ResultLayer::Shown::Loss);
     key(fl::KeyCode::P);
-    fl::pauseForBackground();
+    EXPECT_FALSE(fl::pauseForBackground());
     EXPECT_FALSE(open());
 }
 

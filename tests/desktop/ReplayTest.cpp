@@ -19,6 +19,10 @@ const char* kGood =
     "12 key-down right\n"
     "12 touch-down 0 100 120.5\n"
     "40 key-up right\n"
+    "in-frame 41 key-down space\n"
+    "check 59 0123456789abcdef\n"
+    "60 stick 0.5 -1\n"
+    "check 599 fedcba9876543210\n"
     "end 600\n";
 
 }  // namespace
@@ -33,8 +37,16 @@ TEST(ReplayTest, ReadsWhatItWritesAndKeepsEveryField) {
     ASSERT_EQ(3u, r.values.size());
     EXPECT_EQ(fl::ReplayValue::Type::Bool, r.values[1].type);
     EXPECT_EQ("two words", r.values[2].text);
-    ASSERT_EQ(3u, r.events.size());
+    ASSERT_EQ(5u, r.events.size());
+    ASSERT_EQ(2u, r.checks.size());
+    EXPECT_EQ(599u, r.checks[1].frame);
+    EXPECT_EQ("fedcba9876543210", r.checks[1].hash);
     EXPECT_EQ(600u, r.frames);
+    // Each kind of event is fed from its own point of the frame, in frame order.
+    EXPECT_EQ("12 key-down right\n12 touch-down 0 100 120.5\n40 key-up right\n60 stick 0.5 -1\n",
+              r.eventsText());
+    EXPECT_EQ("41 key-down space\n", r.inFrameEventsText());
+    EXPECT_EQ(41u, fl::Replay::eventFrame(r.events[3]));
     EXPECT_EQ(kGood, r.toText());
 
     fl::Replay again;
@@ -66,6 +78,20 @@ TEST(ReplayTest, RefusesDamagedReplaysNamingTheFault) {
         {"a bad bool", "fuselark-replay 1\nbool k 2\n", "0 or 1"},
         {"a bad int", "fuselark-replay 1\nint k x\n", "not a number"},
         {"a seed out of range", "fuselark-replay 1\nseed 99999999999\n", "seed"},
+        {"an event at the end frame", head + "20 key-down up\nend 20\n", "past the end"},
+        {"a check past the end", head + "check 20 0123456789abcdef\nend 20\n", "past the end"},
+        {"a run of no frames", head + "end 0\n", "no frames"},
+        {"a short hash", head + "check 5 0123\nend 20\n", "16 hex digits"},
+        {"an upper-case hash", head + "check 5 0123456789ABCDEF\nend 20\n", "16 hex digits"},
+        {"a check before an earlier event", head + "9 key-down up\ncheck 3 0123456789abcdef\nend 20\n",
+         "backwards"},
+        {"an event after its frame's check", head + "check 3 0123456789abcdef\n3 key-down up\nend 20\n",
+         "after its frame's check"},
+        {"two checks of a frame", head + "check 3 0123456789abcdef\ncheck 3 0123456789abcdef\nend 20\n",
+         "two checks"},
+        {"a bad in-frame event", head + "in-frame 3 key-down warp\nend 20\n", "no key"},
+        {"a seed given twice", "fuselark-replay 1\nseed 1\nseed 2\n", "line 3: the seed is given twice"},
+        {"a level without a number", "fuselark-replay 1\nlevel cl\n", "SCENE:N"},
     };
     for (const Case& c : cases) {
         fl::Replay r;

@@ -171,9 +171,18 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     for (const auto& m : map->getMonsters()) {
         const Monster* monster = static_cast<const Monster*>(m.get());
         if (monster->getIsDying()) continue;
-        add(&s.monsters, cellOfFeet(g, monster->getPosition()), g);
-        const fl::Vec2 next = monster->getNextCoordinate();
-        add(&s.monsters, {static_cast<int>(next.x), static_cast<int>(next.y)}, g);
+        const CellRef at = cellOfFeet(g, monster->getPosition());
+        const fl::Vec2 n = monster->getNextCoordinate();
+        const CellRef next =
+            monster->getIsCollison() ? at : CellRef{static_cast<int>(n.x), static_cast<int>(n.y)};
+        add(&s.monsters, at, g);
+        add(&s.monsters, next, g);
+        Walker w;
+        w.at = at;
+        w.next = next;
+        const float rate = monster->getSpeedRate();
+        w.framesPerCell = rate > 0.01f ? static_cast<int>(std::ceil(kCell / rate)) : 1 << 20;
+        s.walkers.push_back(w);
     }
     for (fl::Node* child : layer->getChildren()) {
         if (const auto* item = dynamic_cast<const PlayerItem*>(child)) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <deque>
 
 namespace autoplay {
@@ -133,11 +134,65 @@ Windows GridPlanner::dangerWindows(const Snapshot& s) const {
     return danger;
 }
 
-template <class Goal>
-GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger, Goal goal,
-                                       bool mustStaySafe) const {
-    Path result;
-    if (!s.inside(s.player.col, s.player.row)) return result;
+double GridPlanner::catchChance(const Snapshot& s, CellRef c) const {
+    if (s.walkers.empty()) return 0;
+    const std::vector<CellRef> cross = crossOf(s, c, s.power);
+    const size_t cells = static_cast<size_t>(s.cols * s.rows);
+    auto index = [&](CellRef x) { return static_cast<size_t>(x.row * s.cols + x.col); };
+    std::vector<uint8_t> inCross(cells, 0);
+    for (const CellRef& x : cross) inCross[index(x)] = 1;
+    // Where a monster may walk: free cells, never the new bomb's.
+    auto open = [&](CellRef x) {
+        return s.inside(x.col, x.row) && s.at(x.col, x.row) == Cell::Free &&
+               !(x.col == c.col && x.row == c.row);
+    };
+    double missAll = 1.0;
+    std::vector<double> now(cells), next(cells);
+    for (const Walker& w : s.walkers) {
+        const int fpc = std::max(1, w.framesPerCell);
+        const int first = kFuseFrames / fpc;
+        const int last = (kFuseFrames + kFlameFrames) / fpc;
+        std::fill(now.begin(), now.end(), 0.0);
+        const CellRef start = s.inside(w.next.col, w.next.row) ? w.next : w.at;
+        if (!s.inside(start.col, start.row)) continue;
+        now[index(start)] = 1.0;
+        double caught = 0;
+        for (int k = 0; k <= last; ++k) {
+            if (k >= first) {
+                double here = 0;
+                for (size_t i = 0; i < cells; ++i) {
+                    if (inCross[i]) here += now[i];
+                }
+                caught = std::max(caught, here);
+            }
+            std::fill(next.begin(), next.end(), 0.0);
+            for (int r = 0; r < s.rows; ++r) {
+                for (int col = 0; col < s.cols; ++col) {
+                    const double p = now[index({col, r})];
+                    if (p == 0) continue;
+                    CellRef ways[4];
+                    int n = 0;
+                    for (Step d : kSteps) {
+                        const CellRef q = neighbour({col, r}, d);
+                        if (open(q)) ways[n++] = q;
+                    }
+                    if (n == 0) {
+                        next[index({col, r})] += p;
+                        continue;
+                    }
+                    for (int j = 0; j < n; ++j) next[index(ways[j])] += p / n;
+                }
+            }
+            now.swap(next);
+        }
+        missAll *= 1.0 - std::min(1.0, caught);
+    }
+    return 1.0 - missAll;
+}
+
+template <class Visit>
+void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit, bool mustStaySafe) const {
+    if (!s.inside(s.player.col, s.player.row)) return;
     const int F = std::max(1, s.framesPerCell);
     const size_t cells = static_cast<size_t>(s.cols * s.rows);
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
@@ -145,8 +200,7 @@ GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger,
     std::vector<uint8_t> blocked(cells, 0);
     for (int r = 0; r < s.rows; ++r) {
         for (int c = 0; c < s.cols; ++c) {
-            const Cell k = s.at(c, r);
-            if (k != Cell::Free) blocked[index({c, r})] = 1;
+            if (s.at(c, r) != Cell::Free) blocked[index({c, r})] = 1;
         }
     }
     for (const CellRef& h : s.hazards) {
@@ -163,7 +217,6 @@ GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger,
     // The player may always leave the cell it stands on (its own bomb included).
     blocked[index(s.player)] = 0;
 
-    // Breadth first over (cell, slot): a slot is one cell's crossing time.
     struct Node {
         CellRef c;
         int slot;
@@ -178,13 +231,7 @@ GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger,
         queue.pop_front();
         const int t = node.slot * F;
         const auto& here = danger[index(node.c)];
-        if (goal(node.c, t) && (!mustStaySafe || safeFrom(here, t))) {
-            result.found = true;
-            result.first = node.first;
-            result.frames = t;
-            result.end = node.c;
-            return result;
-        }
+        if ((!mustStaySafe || safeFrom(here, t)) && visit(node.c, t, node.first)) return;
         if (node.slot >= kMaxSlots) continue;
         // Waiting a slot where one stands, or stepping on; both cells must be
         // clear for the whole slot.
@@ -200,6 +247,23 @@ GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger,
             queue.push_back({next, node.slot + 1, node.slot == 0 ? step : node.first});
         }
     }
+}
+
+template <class Goal>
+GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger, Goal goal,
+                                       bool mustStaySafe) const {
+    Path result;
+    _explore(
+        s, danger,
+        [&](CellRef c, int t, Step first) {
+            if (!goal(c, t)) return false;
+            result.found = true;
+            result.first = first;
+            result.frames = t;
+            result.end = c;
+            return true;
+        },
+        mustStaySafe);
     return result;
 }
 
@@ -212,10 +276,18 @@ Decision GridPlanner::plan(const Snapshot& s) const {
     const Windows danger = dangerWindows(s);
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
     auto anywhere = [](CellRef, int) { return true; };
+    auto nearMonster = [&](CellRef c) {
+        for (const CellRef& m : s.monsters) {
+            if (std::abs(m.col - c.col) + std::abs(m.row - c.row) <= 1) return true;
+        }
+        return false;
+    };
 
-    // 1. Out of every cross that is coming.
-    if (!safeFrom(danger[index(s.player)], 0)) {
-        Path p = _search(s, danger, anywhere, true);
+    // 1. Out of every cross that is coming, and away from a monster at arm's length.
+    if (!safeFrom(danger[index(s.player)], 0) || nearMonster(s.player)) {
+        Path p = _search(
+            s, danger, [&](CellRef c, int) { return !nearMonster(c); }, true);
+        if (!p.found) p = _search(s, danger, anywhere, true);
         d.goal = "escape";
         d.step = p.found ? p.first : Step::None;
         return d;
@@ -230,29 +302,35 @@ Decision GridPlanner::plan(const Snapshot& s) const {
             return d;
         }
     }
-    // 3. A bomb here when its cross reaches a block or a monster and a way out exists.
-    auto useful = [&](CellRef at) {
-        for (const CellRef& c : crossOf(s, at, s.power)) {
-            if (s.at(c.col, c.row) == Cell::Block) return true;
-            for (const CellRef& m : s.monsters) {
-                if (m.col == c.col && m.row == c.row) return true;
-            }
-        }
-        return false;
+    auto blocksIn = [&](CellRef at) {
+        int n = 0;
+        for (const CellRef& c : crossOf(s, at, s.power)) n += s.at(c.col, c.row) == Cell::Block ? 1 : 0;
+        return n;
     };
-    const bool bombHere = std::any_of(s.bombs.begin(), s.bombs.end(), [&](const BombInfo& b) {
-        return b.col == s.player.col && b.row == s.player.row;
-    });
-    if (s.bombsLeft > 0 && !bombHere && useful(s.player)) {
+    auto bombAt = [&](CellRef c) {
+        return std::any_of(s.bombs.begin(), s.bombs.end(),
+                           [&](const BombInfo& b) { return b.col == c.col && b.row == c.row; });
+    };
+    // A bomb laid at `at` is safe when a way out of every cross exists in time.
+    auto canBomb = [&](CellRef at, Step* out) {
         Snapshot after = s;
-        after.bombs.push_back({s.player.col, s.player.row, s.power, kFuseFrames});
-        after.cells[index(s.player)] = Cell::Bomb;
+        after.player = at;
+        after.bombs.push_back({at.col, at.row, s.power, kFuseFrames});
+        after.cells[index(at)] = Cell::Bomb;
         const Windows dangerAfter = dangerWindows(after);
-        Path out = _search(after, dangerAfter, anywhere, true);
-        if (out.found && out.frames + s.framesPerCell < kFuseFrames) {
+        Path p = _search(after, dangerAfter, anywhere, true);
+        if (!p.found || p.frames + s.framesPerCell >= kFuseFrames) return false;
+        *out = p.first;
+        return true;
+    };
+    // 3. A bomb here when its cross reaches a block or likely catches a monster.
+    if (s.bombsLeft > 0 && !bombAt(s.player) &&
+        (blocksIn(s.player) > 0 || catchChance(s, s.player) >= kCatchEnough)) {
+        Step out = Step::None;
+        if (canBomb(s.player, &out)) {
             d.goal = "bomb";
             d.layBomb = true;
-            d.step = out.first;
+            d.step = out;
             return d;
         }
     }
@@ -271,19 +349,60 @@ Decision GridPlanner::plan(const Snapshot& s) const {
             return d;
         }
     }
-    // 5. Toward the nearest cell where a bomb would be of use.
-    if (s.bombsLeft > 0) {
-        Path p = _search(
+    if (s.bombsLeft <= 0) {
+        d.goal = "wait";
+        return d;
+    }
+    // 5. Toward the nearest block to break, else toward where a monster is most
+    //    likely caught, else toward the nearest monster.
+    Path p = _search(
+        s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c); }, true);
+    if (p.found && p.first != Step::None) {
+        d.goal = "approach";
+        d.step = p.first;
+        return d;
+    }
+    if (!s.walkers.empty()) {
+        double best = 0;
+        Step bestStep = Step::None;
+        int bestDistance = 1 << 30;
+        Step towardStep = Step::None;
+        std::vector<uint8_t> visited(static_cast<size_t>(s.cols * s.rows), 0);
+        _explore(
             s, danger,
-            [&](CellRef c, int) {
-                return useful(c) && !std::any_of(s.bombs.begin(), s.bombs.end(), [&](const BombInfo& b) {
-                           return b.col == c.col && b.row == c.row;
-                       });
+            [&](CellRef c, int t, Step first) {
+                if (visited[index(c)]) return false;
+                visited[index(c)] = 1;
+                if (bombAt(c)) return false;
+                // Later cells are worth a little less: the monsters move meanwhile.
+                const double chance = catchChance(s, c) - 0.002 * t / std::max(1, s.framesPerCell);
+                if (chance > best) {
+                    best = chance;
+                    bestStep = first;
+                }
+                for (const Walker& w : s.walkers) {
+                    const int dist = std::abs(w.at.col - c.col) + std::abs(w.at.row - c.row);
+                    if (dist < bestDistance && first != Step::None) {
+                        bestDistance = dist;
+                        towardStep = first;
+                    }
+                }
+                return false;
             },
             true);
-        if (p.found && p.first != Step::None) {
-            d.goal = "approach";
-            d.step = p.first;
+        if (best > 0.02 && bestStep != Step::None) {
+            d.goal = "hunt";
+            d.step = bestStep;
+            return d;
+        }
+        if (best > 0.02) {
+            // The best place is here; wait for a better chance.
+            d.goal = "lurk";
+            return d;
+        }
+        if (towardStep != Step::None) {
+            d.goal = "seek";
+            d.step = towardStep;
             return d;
         }
     }

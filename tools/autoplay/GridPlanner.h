@@ -39,6 +39,14 @@ struct CellRef {
     int row = 0;
 };
 
+/// A monster as the planner predicts it: it walks cell to cell choosing an
+/// open direction at random at every cell.
+struct Walker {
+    CellRef at;
+    CellRef next;  // the cell it walks into (its own cell while it decides)
+    int framesPerCell = 80;
+};
+
 struct Snapshot {
     int cols = 0;
     int rows = 0;
@@ -46,6 +54,7 @@ struct Snapshot {
     std::vector<BombInfo> bombs;
     std::vector<CellRef> flames;    // burning now
     std::vector<CellRef> monsters;  // cells a monster occupies (its cell and the one it enters)
+    std::vector<Walker> walkers;    // the monsters, for predicting where they go
     std::vector<CellRef> hazards;   // traps and effects that hurt: never entered
     std::vector<CellRef> items;
     bool doorOpen = false;
@@ -87,6 +96,13 @@ public:
     /// The cells a bomb at `c` of `power` would burn (its own cell first).
     std::vector<CellRef> crossOf(const Snapshot& s, CellRef c, int power) const;
 
+    /// The chance that a bomb laid now at `c` catches at least one monster,
+    /// from each monster's random walk up to the end of the flames.
+    double catchChance(const Snapshot& s, CellRef c) const;
+
+    /// A bomb is laid for a monster when it catches one at least this often.
+    static constexpr double kCatchEnough = 0.2;
+
 private:
     struct Path {
         bool found = false;
@@ -95,6 +111,13 @@ private:
         CellRef end;
     };
     /// Shortest safe path in time from the player to any cell accepted by `goal`.
+    /// Breadth first in time from the player over safe steps; `visit(cell, frames,
+    /// first step)` is called for every (cell, time) reached where the cell is a
+    /// place to stay (when `mustStaySafe`), nearest first; true from it ends the search.
+    template <class Visit>
+    void _explore(const Snapshot& s, const std::vector<std::vector<std::pair<int, int>>>& danger, Visit visit,
+                  bool mustStaySafe) const;
+    /// The nearest cell accepted by `goal(cell, frames)`.
     template <class Goal>
     Path _search(const Snapshot& s, const std::vector<std::vector<std::pair<int, int>>>& danger, Goal goal,
                  bool mustStaySafe) const;

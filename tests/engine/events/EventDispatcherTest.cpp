@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/events/EventListener.h"
+#include "engine/events/InputFilter.h"
+#include "engine/events/InputTap.h"
 #include "engine/events/Touch.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -385,4 +387,76 @@ TEST_F(EventDispatcherTest, KeysReachKeyboardListenersInPriorityOrder) {
 }
 
 }  // namespace
+}  // namespace fl
+
+namespace fl {
+namespace {
+
+// Writes down what it hears, as a recorder of runs would.
+class HeardTap : public InputTap {
+public:
+    void tapTouch(TouchPhase phase, int id, const Vec2&) override {
+        heard.push_back("touch" + std::to_string(static_cast<int>(phase)) + ":" + std::to_string(id));
+    }
+    void tapKey(KeyCode key, KeyCode physical, bool pressed) override {
+        heard.push_back(std::string(pressed ? "down:" : "up:") + keyCodeName(key) + "@" +
+                        keyCodeName(physical));
+    }
+    void tapStick(float x, float y) override {
+        heard.push_back("stick:" + std::to_string(static_cast<int>(x * 10)) + "," +
+                        std::to_string(static_cast<int>(y * 10)));
+    }
+    std::vector<std::string> heard;
+};
+
+// Turns the space key and the stick into touches of id 7, as the desktop's steering does.
+class KeysToTouches : public InputFilter {
+public:
+    explicit KeysToTouches(EventDispatcher* events) : _events(events) {}
+    bool filterKey(KeyCode key, KeyCode, bool pressed) override {
+        if (key != KeyCode::Space) return false;
+        _events->dispatchTouch(pressed ? TouchPhase::Began : TouchPhase::Ended, 7, Vec2(1, 1));
+        return true;
+    }
+    void filterStick(float, float) override { _events->dispatchTouch(TouchPhase::Moved, 7, Vec2(2, 2)); }
+
+private:
+    EventDispatcher* _events;
+};
+
+}  // namespace
+
+TEST_F(EventDispatcherTest, TheInputTapHearsOutsideEventsOnceAndNoneOfTheirTranslations) {
+    HeardTap heard;
+    KeysToTouches filter(events);
+    events->setInputTap(&heard);
+    events->setInputFilter(&filter);
+    fixed(1, "pad");
+    auto* keys = EventListenerKeyboard::create();
+    // A listener that answers a key with a touch of its own: derived, not heard.
+    keys->onKeyPressed = [this](KeyCode) { events->dispatchTouch(TouchPhase::Began, 9, Vec2(3, 3)); };
+    events->addListenerWithFixedPriority(keys, 2);
+
+    events->dispatchKey(KeyCode::Space, true);
+    events->dispatchStick(0.5f, -1.0f);
+    events->dispatchKey(KeyCode::A, true, KeyCode::Q);
+    touch(TouchPhase::Began, 3);
+    {
+        EventDispatcher::DerivedInput derived(*events);
+        events->dispatchKey(KeyCode::Space, false);  // re-sent from earlier input: not heard
+    }
+    events->setEnabled(false);
+    touch(TouchPhase::Ended, 3);  // heard even while nothing listens: a replay feeds it the same way
+    events->setInputTap(nullptr);
+    touch(TouchPhase::Began, 4);
+
+    const std::vector<std::string> expected = {"down:space@space", "stick:5,-10", "down:a@q", "touch0:3",
+                                               "touch2:3"};
+    EXPECT_EQ(heard.heard, expected);
+    // The translations still reached the listeners.
+    EXPECT_EQ(log, (std::vector<std::string>{"pad:began7", "pad:moved7", "pad:began9", "pad:began3",
+                                             "pad:ended7"}));
+    events->setInputFilter(nullptr);
+}
+
 }  // namespace fl
