@@ -4,8 +4,10 @@
 // checks in place it says at which frame it departed; damaged files are refused.
 
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
 
 #include <cstdio>
 #include <filesystem>
@@ -111,8 +113,12 @@ TEST_F(ReplayRunTest, ARecordedBossFightReplaysToTheSameStateAndOneEventLessDoes
 
 TEST_F(ReplayRunTest, ALossLeavesTheRunToWatchAndWatchingItTouchesNoProgress) {
     const fs::path data = dir / "data";
-    const fs::path script = fs::path(FL_SOURCE_DIR) / "tests/desktop/scripts/result_die_revive.txt";
     // Two bombs at the start: the second kills the player, and the loss panel comes up.
+    const fs::path script = dir / "die.txt";
+    {
+        std::ofstream f(script);
+        f << "400 key-down space\n404 key-up space\n600 key-down space\n604 key-up space\n";
+    }
     GameRun died = game("--level cl:1 --role vampire --seed 1 --frames 850 --data-dir '" + data.string() +
                         "' --input '" + script.string() + "'");
     ASSERT_EQ(died.code, 0) << died.out;
