@@ -41,7 +41,7 @@ BomberButton::~BomberButton() {
 
 void BomberButton::addEventListeners() {
     if (_listener || _disabled) return;
-    _listener = fl::EventListenerTouchOneByOne::create();
+    _listener = fl::SingleTouchListener::create();
     _listener->retain();
     _listener->setSwallowTouches(true);
     _listener->onTouchBegan = [this](fl::Touch* t) { return _onTouchBegan(t); };

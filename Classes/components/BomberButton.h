@@ -8,7 +8,7 @@
 #include "engine/nodes/Sprite.h"
 
 namespace fl {
-class EventListenerTouchOneByOne;
+class SingleTouchListener;
 class Touch;
 }  // namespace fl
 
@@ -31,6 +31,6 @@ private:
     void _onTouchEnded(fl::Touch* touch);
     void _onTouchCancelled(fl::Touch* touch);
 
-    fl::EventListenerTouchOneByOne* _listener = nullptr;  // retained while registered
+    fl::SingleTouchListener* _listener = nullptr;  // retained while registered
     bool _disabled = false;
 };

@@ -90,7 +90,7 @@ bool DirectionButton::init() {
         _container->addChild(arrow, 0, place.tag);
     }
 
-    _listener = fl::EventListenerTouchOneByOne::create();
+    _listener = fl::SingleTouchListener::create();
     _listener->retain();
     _listener->onTouchBegan = [this](fl::Touch* t) { return _onTouchBegan(t); };
     _listener->onTouchMoved = [this](fl::Touch* t) { _onTouchMoved(t); };

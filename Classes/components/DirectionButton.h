@@ -14,7 +14,7 @@
 #include "game/objects/WalkDirection.h"
 
 namespace fl {
-class EventListenerTouchOneByOne;
+class SingleTouchListener;
 class Sprite;
 class Touch;
 }  // namespace fl
@@ -61,6 +61,6 @@ private:
     float _radius = 0;
     fl::Node* _container = nullptr;
     fl::Sprite* _knob = nullptr;
-    fl::EventListenerTouchOneByOne* _listener = nullptr;
+    fl::SingleTouchListener* _listener = nullptr;
     int _trackedTouch = -1;
 };

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -43,8 +43,8 @@ bool BaseLayer::init() {
     addPicture("images/loading_bg.png", fl::Vec2(0.5f, 0.5f), fl::Vec2(480, 80));
     fl::Sprite* barPicture = fl::Sprite::create("images/loading.png");
     if (!barPicture) barPicture = fl::Sprite::create();  // an empty bar still takes the progress actions
-    if (fl::ProgressTimer* bar = fl::ProgressTimer::create(barPicture)) {
-        bar->setType(fl::ProgressTimer::Type::Bar);
+    if (fl::ProgressBar* bar = fl::ProgressBar::create(barPicture)) {
+        bar->setType(fl::ProgressBar::Type::Bar);
         bar->setMidpoint(fl::Vec2(0, 0));
         bar->setBarChangeRate(fl::Vec2(1, 0));
         bar->setPercentage(0);

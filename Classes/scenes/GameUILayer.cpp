@@ -12,10 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/nodes/ImageMenuItem.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
-#include "engine/nodes/MenuItemImage.h"
-#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/ProgressBar.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameConfig.h"
@@ -50,12 +50,12 @@ float widthOf(const fl::Node* node) {
 }
 
 // A progress bar of `frame`, or one over an empty sprite so that its actions still run.
-fl::ProgressTimer* makeBar(const char* frame, const fl::Vec2& rate) {
+fl::ProgressBar* makeBar(const char* frame, const fl::Vec2& rate) {
     fl::Sprite* picture = fl::Sprite::createWithSpriteFrameName(frame);
     if (!picture) picture = fl::Sprite::create();
-    fl::ProgressTimer* bar = fl::ProgressTimer::create(picture);
+    fl::ProgressBar* bar = fl::ProgressBar::create(picture);
     if (!bar) return nullptr;
-    bar->setType(fl::ProgressTimer::Type::Bar);
+    bar->setType(fl::ProgressBar::Type::Bar);
     bar->setMidpoint(fl::Vec2(0, 0));
     bar->setBarChangeRate(rate);
     bar->setPercentage(100);
@@ -143,7 +143,7 @@ void GameUILayer::_buildLeftGroup() {
 void GameUILayer::_buildButtons() {
     auto button = [this](const char* stem, bool disabled, fl::MenuItem::Callback callback) -> fl::MenuItem* {
         const std::string s = stem;
-        fl::MenuItem* item = fl::MenuItemImage::createWithSpriteFrameNames(
+        fl::MenuItem* item = fl::ImageMenuItem::createWithSpriteFrameNames(
             s + "_normal.png", s + "_press.png", disabled ? s + "_disable.png" : "", std::move(callback));
         if (item) item->setScale(_scaleFactor);
         return item;

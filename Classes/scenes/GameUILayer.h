@@ -16,7 +16,7 @@ namespace fl {
 class Menu;
 class MenuItem;
 class Node;
-class ProgressTimer;
+class ProgressBar;
 }  // namespace fl
 
 class GameUILayer : public BaseLayer {
@@ -47,9 +47,9 @@ public:
     fl::MenuItem* getPauseButton() const { return _pauseButton; }
     fl::MenuItem* getHpButton() const { return _hpButton; }
     fl::MenuItem* getTimerBombButton() const { return _timerBombButton; }
-    fl::ProgressTimer* getHealthBar() const { return _hpBar; }
+    fl::ProgressBar* getHealthBar() const { return _hpBar; }
     /// Null until "show_boss_hp".
-    fl::ProgressTimer* getBossBar() const { return _bossBar; }
+    fl::ProgressBar* getBossBar() const { return _bossBar; }
     /// The boss's remaining health in per cent (100 when the bar appears).
     float getBossHp() const { return _bossHp; }
 
@@ -67,8 +67,8 @@ private:
     void _useHpBottle();
     void _useTimerBomb();
 
-    fl::ProgressTimer* _hpBar = nullptr;
-    fl::ProgressTimer* _bossBar = nullptr;
+    fl::ProgressBar* _hpBar = nullptr;
+    fl::ProgressBar* _bossBar = nullptr;
     bool _isTimerBombPlaced = false;
     // Held so that a bomb removed with the map without exploding is never reached through a
     // dangling pointer.

@@ -21,9 +21,9 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/ImageMenuItem.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Menu.h"
-#include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextNumbers.h"
 #include "engine/storage/SettingsStore.h"
@@ -61,7 +61,7 @@ bool parseInt(const std::string& text, int* out) {
 
 fl::MenuItem* imageItem(const char* stem, fl::MenuItem::Callback callback) {
     const std::string s = stem;
-    return fl::MenuItemImage::createWithSpriteFrameNames(s + "_normal.png", s + "_press.png", "",
+    return fl::ImageMenuItem::createWithSpriteFrameNames(s + "_normal.png", s + "_press.png", "",
                                                          std::move(callback));
 }
 
@@ -127,7 +127,7 @@ void ResultLayer::_changeBgColor() {
     fl::Director* director = fl::Director::getInstance();
     const fl::Size win = director->getWinSize();
     fl::ColorLayer* dimmer = fl::ColorLayer::create(fl::Color4B(0, 0, 0, 0), win.width, win.height);
-    auto* listener = fl::EventListenerTouchOneByOne::create();
+    auto* listener = fl::SingleTouchListener::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](fl::Touch*) { return true; };
     director->getEventDispatcher()->addListenerWithSceneGraphPriority(listener, dimmer);

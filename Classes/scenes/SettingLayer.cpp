@@ -8,8 +8,8 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/ColorLayer.h"
+#include "engine/nodes/ImageMenuItem.h"
 #include "engine/nodes/Menu.h"
-#include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
@@ -21,7 +21,7 @@ SettingLayer* g_instance = nullptr;
 
 fl::MenuItem* imageItem(const char* stem, fl::MenuItem::Callback callback = nullptr) {
     const std::string s = stem;
-    return fl::MenuItemImage::createWithSpriteFrameNames(s + "_normal.png", s + "_press.png", "",
+    return fl::ImageMenuItem::createWithSpriteFrameNames(s + "_normal.png", s + "_press.png", "",
                                                          std::move(callback));
 }
 
@@ -90,7 +90,7 @@ void SettingLayer::addBgColor() {
     director->pause();
     const fl::Size win = director->getWinSize();
     fl::ColorLayer* dimmer = fl::ColorLayer::create(fl::Color4B(0, 0, 0, 128), win.width, win.height);
-    auto* listener = fl::EventListenerTouchOneByOne::create();
+    auto* listener = fl::SingleTouchListener::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [this](fl::Touch*) {
         _resume();
@@ -113,7 +113,7 @@ void SettingLayer::show() {
     }
 
     auto toggle = [](const char* on, const char* off,
-                     fl::MenuItem::Callback callback) -> fl::MenuItemToggle* {
+                     fl::MenuItem::Callback callback) -> fl::ToggleMenuItem* {
         fl::MenuItem* onItem = imageItem(on);
         fl::MenuItem* offItem = imageItem(off);
         std::vector<fl::MenuItem*> items;
@@ -122,14 +122,14 @@ void SettingLayer::show() {
         }
         // Without both pictures the switch could not show its state; it is left out.
         if (items.size() != 2) return nullptr;
-        return fl::MenuItemToggle::create(items, std::move(callback));
+        return fl::ToggleMenuItem::create(items, std::move(callback));
     };
     _effectToggle = toggle("sound_on", "sound_off", [](fl::MenuItem* item) {
-        auto* t = static_cast<fl::MenuItemToggle*>(item);
+        auto* t = static_cast<fl::ToggleMenuItem*>(item);
         GameConfig::getInstance()->setEffectEnable(t->getSelectedIndex() == 0);
     });
     _musicToggle = toggle("music_on", "music_off", [](fl::MenuItem* item) {
-        auto* t = static_cast<fl::MenuItemToggle*>(item);
+        auto* t = static_cast<fl::ToggleMenuItem*>(item);
         GameConfig::getInstance()->setSoundEnable(t->getSelectedIndex() == 0);
     });
     _replayButton = imageItem("replay", [this](fl::MenuItem*) {

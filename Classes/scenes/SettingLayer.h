@@ -12,7 +12,7 @@
 
 namespace fl {
 class MenuItem;
-class MenuItemToggle;
+class ToggleMenuItem;
 class Sprite;
 }  // namespace fl
 
@@ -41,8 +41,8 @@ public:
     void addBgColor();
 
     bool isOpen() const { return _panel != nullptr; }
-    fl::MenuItemToggle* getMusicToggle() const { return _musicToggle; }
-    fl::MenuItemToggle* getEffectToggle() const { return _effectToggle; }
+    fl::ToggleMenuItem* getMusicToggle() const { return _musicToggle; }
+    fl::ToggleMenuItem* getEffectToggle() const { return _effectToggle; }
     fl::MenuItem* getReplayButton() const { return _replayButton; }
     fl::MenuItem* getResumeButton() const { return _resumeButton; }
     fl::MenuItem* getExitButton() const { return _exitButton; }
@@ -54,8 +54,8 @@ private:
     void _close();
 
     fl::Sprite* _panel = nullptr;
-    fl::MenuItemToggle* _musicToggle = nullptr;
-    fl::MenuItemToggle* _effectToggle = nullptr;
+    fl::ToggleMenuItem* _musicToggle = nullptr;
+    fl::ToggleMenuItem* _effectToggle = nullptr;
     fl::MenuItem* _replayButton = nullptr;
     fl::MenuItem* _resumeButton = nullptr;
     fl::MenuItem* _exitButton = nullptr;

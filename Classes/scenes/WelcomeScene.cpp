@@ -18,8 +18,8 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/NotificationCenter.h"
+#include "engine/nodes/ImageMenuItem.h"
 #include "engine/nodes/Menu.h"
-#include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -195,14 +195,14 @@ fl::RepeatForever* WelcomeScene::getFloatAction(float duration) {
 // --- bottom bar ---------------------------------------------------------------------
 
 void WelcomeScene::_initMenu() {
-    _backItem = fl::MenuItemImage::createWithSpriteFrameNames(
+    _backItem = fl::ImageMenuItem::createWithSpriteFrameNames(
         "back_normal.png", "back_press.png", "back_disable.png", [this](fl::MenuItem* item) { _back(item); });
     if (_backItem) {
         _backItem->setAnchorPoint(fl::Vec2(0.5f, 0));
         _backItem->setPosition(fl::Vec2(60, 15 - 120));
         _backItem->setScale(0.6f);
     }
-    _storeItem = fl::MenuItemImage::createWithSpriteFrameNames(
+    _storeItem = fl::ImageMenuItem::createWithSpriteFrameNames(
         "store_btn_normal.png", "store_btn_press.png", [this](fl::MenuItem* item) { _showStore(item); });
     if (_storeItem) {
         _storeItem->setAnchorPoint(fl::Vec2(0.5f, 0));
@@ -253,7 +253,7 @@ void WelcomeScene::_showWelcome() {
              fl::CallFunc::create([floating](fl::Node* n) { n->runAction(floating.get()); })}));
     }
 
-    fl::MenuItemImage* play = fl::MenuItemImage::createWithSpriteFrameNames(
+    fl::ImageMenuItem* play = fl::ImageMenuItem::createWithSpriteFrameNames(
         "play_btn_normal.png", "play_btn_press.png", [this](fl::MenuItem* item) { _playPressed(item); });
     if (!play) {
         fl::logWarn("welcome: no play button");
@@ -283,7 +283,7 @@ void WelcomeScene::_playPressed(fl::MenuItem* item) {
     }
     burst->setDelayPerUnit(0.05f);
 
-    auto* button = dynamic_cast<fl::MenuItemSprite*>(item);
+    auto* button = dynamic_cast<fl::SpriteMenuItem*>(item);
     fl::Node* image = button ? button->getNormalImage() : item;
     image->runAction(fl::Sequence::create(
         {fl::Animate::create(burst), fl::CallFunc::create([this](fl::Node* n) {

@@ -16,7 +16,7 @@ namespace fl {
 class FiniteTimeAction;
 class Menu;
 class MenuItem;
-class MenuItemSprite;
+class SpriteMenuItem;
 class Node;
 class RepeatForever;
 }  // namespace fl
@@ -111,7 +111,7 @@ protected:
     fl::Node* _midLayer = nullptr;
     fl::Node* _nearLayer = nullptr;
     fl::Node* _topLayer = nullptr;
-    fl::MenuItemSprite* _backItem = nullptr;
+    fl::SpriteMenuItem* _backItem = nullptr;
     fl::MenuItem* _storeItem = nullptr;
     fl::MenuItem* _changeRoleItem = nullptr;
     GameConfig* _gameConfig = nullptr;

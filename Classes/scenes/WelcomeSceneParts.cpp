@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/nodes/ColorLayer.h"
-#include "engine/nodes/MenuItemImage.h"
+#include "engine/nodes/ImageMenuItem.h"
 #include "engine/nodes/Sprite.h"
 
 namespace welcome {
@@ -15,16 +15,16 @@ fl::Sprite* frameSprite(const std::string& name) {
     return s;
 }
 
-fl::MenuItemSprite* button(const std::string& normal, const std::string& pressed, const std::string& disabled,
+fl::SpriteMenuItem* button(const std::string& normal, const std::string& pressed, const std::string& disabled,
                            fl::MenuItem::Callback callback, const fl::Size& fallback) {
-    if (fl::MenuItemImage* item =
-            fl::MenuItemImage::createWithSpriteFrameNames(normal, pressed, disabled, callback))
+    if (fl::ImageMenuItem* item =
+            fl::ImageMenuItem::createWithSpriteFrameNames(normal, pressed, disabled, callback))
         return item;
     fl::logWarn("%s not found", normal.c_str());
     auto panel = [&fallback](uint8_t r, uint8_t g, uint8_t b) {
         return fl::ColorLayer::create(fl::Color4B(r, g, b, 230), fallback.width, fallback.height);
     };
-    return fl::MenuItemSprite::create(panel(230, 150, 40), panel(170, 100, 20), panel(120, 120, 120),
+    return fl::SpriteMenuItem::create(panel(230, 150, 40), panel(170, 100, 20), panel(120, 120, 120),
                                       std::move(callback));
 }
 

@@ -20,7 +20,7 @@ fl::Sprite* frameSprite(const std::string& name);
 /// A button of atlas frames (the pressed and disabled ones may be missing).
 /// Without its normal frame the loss is logged and the button is a plain
 /// panel of `fallback` size, so it can still be seen and pressed.
-fl::MenuItemSprite* button(const std::string& normal, const std::string& pressed, const std::string& disabled,
+fl::SpriteMenuItem* button(const std::string& normal, const std::string& pressed, const std::string& disabled,
                            fl::MenuItem::Callback callback, const fl::Size& fallback);
 
 /// `value` held to [low, high]; a value outside is logged with `what`.

@@ -80,7 +80,7 @@ void WelcomeScene::_showRoles() {
     float step = 0;
     for (int k = 0; k < kRoleCount; ++k) {
         std::string role = kRoles[k];
-        fl::MenuItemSprite* b = welcome::button(
+        fl::SpriteMenuItem* b = welcome::button(
             "selectrole_" + role + "_normal.png", "selectrole_" + role + "_press.png", "",
             [this, k](fl::MenuItem* item) { rolePressed(k, item); }, fl::Size(200, 300));
         b->setScale(0.8f);
@@ -122,7 +122,7 @@ void WelcomeScene::rolePressed(int index, fl::MenuItem* item) {
     }
     // A quarter turn and back about the vertical axis, then up and away.
     item->runAction(fl::Sequence::create(
-        {fl::DelayTime::create(0.15f), fl::OrbitCamera::create(0.6f, 0.5f, 0, 0, 360, 0, 0)}));
+        {fl::DelayTime::create(0.15f), fl::CameraOrbit::create(0.6f, 0.5f, 0, 0, 360, 0, 0)}));
     item->runAction(
         fl::Sequence::create({fl::DelayTime::create(0.15f + 0.9f), fl::MoveBy::create(0.2f, fl::Vec2(0, 500)),
                               fl::CallFunc::create([this](fl::Node* n) {
@@ -170,7 +170,7 @@ void WelcomeScene::_showGameMode() {
         {"battle_normal.png", "battle_press.png", "battle_disable.png", {0, 0}, {30, 330}, _midLayer, false},
     };
     for (const Mode& m : modes) {
-        fl::MenuItemSprite* b = welcome::button(
+        fl::SpriteMenuItem* b = welcome::button(
             m.normal, m.pressed, m.disabled,
             m.story ? fl::MenuItem::Callback([this](fl::MenuItem* item) { _storyPressed(item); }) : nullptr,
             fl::Size(300, 200));
@@ -202,7 +202,7 @@ void WelcomeScene::_showGameMode() {
     _changeRoleHeld = false;
 
     std::string role = _gameConfig->getSelectRoleName();
-    fl::MenuItemSprite* change = welcome::button(
+    fl::SpriteMenuItem* change = welcome::button(
         "mainmenu_role_" + role + "_normal.png", "mainmenu_role_" + role + "_press.png", "",
         [this](fl::MenuItem* item) { _changeRolePressed(item); }, fl::Size(160, 160));
     change->setAnchorPoint(fl::Vec2(0.5f, 0.3f));
@@ -271,11 +271,11 @@ void WelcomeScene::_showStages() {
     _setNavStatus(NavStatus::Stages);
     fl::SettingsStore* store = fl::SettingsStore::getInstance();
     PerfectMenu* menus[2] = {PerfectMenu::create(), PerfectMenu::create()};  // near, mid
-    fl::MenuItemSprite* first = nullptr;
+    fl::SpriteMenuItem* first = nullptr;
     for (int i = 0; i < kStageCount; ++i) {
         const Stage& s = kStages[i];
         std::string p = s.picture;
-        fl::MenuItemSprite* b = welcome::button(
+        fl::SpriteMenuItem* b = welcome::button(
             p + "normal.png", p + "press.png", p + "disable.png",
             [this, i](fl::MenuItem*) { _stagePressed(i); }, fl::Size(260, 200));
         b->setAnchorPoint(fl::Vec2(0.5f, 0));
@@ -335,7 +335,7 @@ void WelcomeScene::_showLevelSelect() {
         std::string key = std::to_string(mapBase(scene) + n) + "_rate";
         int rating = welcome::clampStored(store->getInt(key), 0, kTopRating, key);
         const char* pictures = n >= 4 && n <= 8 ? "_stage2" : "_stage1";
-        fl::MenuItemSprite* b = welcome::button(
+        fl::SpriteMenuItem* b = welcome::button(
             p + pictures + "_normal.png", p + pictures + "_press.png", p + pictures + "_disable.png",
             [this](fl::MenuItem* item) { _levelPressed(item); }, fl::Size(120, 120));
         b->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(i)));

@@ -53,7 +53,7 @@ void WelcomeScene::_showStore(fl::Ref*) {
         };
         for (const Item& it : items) {
             bool bottle = it.bottle;
-            fl::MenuItemSprite* b = welcome::button(
+            fl::SpriteMenuItem* b = welcome::button(
                 it.normal, it.pressed, "",
                 [this, bottle](fl::MenuItem* item) { bottle ? _buyHpBottle(item) : _buyTimerBomb(item); },
                 fl::Size(300, 300));

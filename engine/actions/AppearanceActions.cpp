@@ -17,19 +17,24 @@ uint8_t lerpByte(int from, int to, float t) {
 }
 
 uint8_t addByte(int base, int delta, float t) {
-    return static_cast<uint8_t>(std::lround(clampf(static_cast<float>(base) + static_cast<float>(delta) * t, 0, 255)));
+    return static_cast<uint8_t>(
+        std::lround(clampf(static_cast<float>(base) + static_cast<float>(delta) * t, 0, 255)));
 }
 
 }  // namespace
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createAutoreleased<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    return createAutoreleased<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     _to = opacity;
     return initWithDuration(duration);
 }
 
-FadeTo* FadeTo::clone() const { return FadeTo::create(_duration, _to); }
+FadeTo* FadeTo::clone() const {
+    return FadeTo::create(_duration, _to);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -40,26 +45,42 @@ void FadeTo::update(float t) {
     if (_target) _target->setOpacity(lerpByte(_from, _to, t));
 }
 
-FadeIn* FadeIn::create(float duration) { return createAutoreleased<FadeIn>(duration, uint8_t{255}); }
+FadeIn* FadeIn::create(float duration) {
+    return createAutoreleased<FadeIn>(duration, uint8_t{255});
+}
 
-FiniteTimeAction* FadeIn::reverse() const { return FadeOut::create(_duration); }
+FiniteTimeAction* FadeIn::reverse() const {
+    return FadeOut::create(_duration);
+}
 
-FadeIn* FadeIn::clone() const { return FadeIn::create(_duration); }
+FadeIn* FadeIn::clone() const {
+    return FadeIn::create(_duration);
+}
 
-FadeOut* FadeOut::create(float duration) { return createAutoreleased<FadeOut>(duration, uint8_t{0}); }
+FadeOut* FadeOut::create(float duration) {
+    return createAutoreleased<FadeOut>(duration, uint8_t{0});
+}
 
-FiniteTimeAction* FadeOut::reverse() const { return FadeIn::create(_duration); }
+FiniteTimeAction* FadeOut::reverse() const {
+    return FadeIn::create(_duration);
+}
 
-FadeOut* FadeOut::clone() const { return FadeOut::create(_duration); }
+FadeOut* FadeOut::clone() const {
+    return FadeOut::create(_duration);
+}
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return createAutoreleased<TintTo>(duration, color); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return createAutoreleased<TintTo>(duration, color);
+}
 
 bool TintTo::init(float duration, const Color3B& color) {
     _to = color;
     return initWithDuration(duration);
 }
 
-TintTo* TintTo::clone() const { return TintTo::create(_duration, _to); }
+TintTo* TintTo::clone() const {
+    return TintTo::create(_duration, _to);
+}
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -68,7 +89,8 @@ void TintTo::startWithTarget(Node* target) {
 
 void TintTo::update(float t) {
     if (_target) {
-        _target->setColor(Color3B(lerpByte(_from.r, _to.r, t), lerpByte(_from.g, _to.g, t), lerpByte(_from.b, _to.b, t)));
+        _target->setColor(
+            Color3B(lerpByte(_from.r, _to.r, t), lerpByte(_from.g, _to.g, t), lerpByte(_from.b, _to.b, t)));
     }
 }
 
@@ -83,7 +105,9 @@ bool TintBy::init(float duration, int dr, int dg, int db) {
     return initWithDuration(duration);
 }
 
-TintBy* TintBy::clone() const { return TintBy::create(_duration, _dr, _dg, _db); }
+TintBy* TintBy::clone() const {
+    return TintBy::create(_duration, _dr, _dg, _db);
+}
 
 void TintBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -92,20 +116,27 @@ void TintBy::startWithTarget(Node* target) {
 
 void TintBy::update(float t) {
     if (_target) {
-        _target->setColor(Color3B(addByte(_from.r, _dr, t), addByte(_from.g, _dg, t), addByte(_from.b, _db, t)));
+        _target->setColor(
+            Color3B(addByte(_from.r, _dr, t), addByte(_from.g, _dg, t), addByte(_from.b, _db, t)));
     }
 }
 
-FiniteTimeAction* TintBy::reverse() const { return TintBy::create(_duration, -_dr, -_dg, -_db); }
+FiniteTimeAction* TintBy::reverse() const {
+    return TintBy::create(_duration, -_dr, -_dg, -_db);
+}
 
-Blink* Blink::create(float duration, unsigned times) { return createAutoreleased<Blink>(duration, times); }
+Blink* Blink::create(float duration, unsigned times) {
+    return createAutoreleased<Blink>(duration, times);
+}
 
 bool Blink::init(float duration, unsigned times) {
     _times = times > 0 ? times : 1;
     return initWithDuration(duration);
 }
 
-Blink* Blink::clone() const { return Blink::create(_duration, _times); }
+Blink* Blink::clone() const {
+    return Blink::create(_duration, _times);
+}
 
 void Blink::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -124,14 +155,17 @@ void Blink::update(float t) {
     _target->setVisible(m > slice / 2);
 }
 
-FiniteTimeAction* Blink::reverse() const { return Blink::create(_duration, _times); }
-
-OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
-                                 float angleX, float deltaAngleX) {
-    return createAutoreleased<OrbitCamera>(duration, radius, deltaRadius, angleZ, deltaAngleZ, angleX, deltaAngleX);
+FiniteTimeAction* Blink::reverse() const {
+    return Blink::create(_duration, _times);
 }
 
-bool OrbitCamera::init(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
+CameraOrbit* CameraOrbit::create(float duration, float radius, float deltaRadius, float angleZ,
+                                 float deltaAngleZ, float angleX, float deltaAngleX) {
+    return createAutoreleased<CameraOrbit>(duration, radius, deltaRadius, angleZ, deltaAngleZ, angleX,
+                                           deltaAngleX);
+}
+
+bool CameraOrbit::init(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
                        float angleX, float deltaAngleX) {
     _radius = radius;
     _deltaRadius = deltaRadius;
@@ -142,11 +176,11 @@ bool OrbitCamera::init(float duration, float radius, float deltaRadius, float an
     return initWithDuration(duration);
 }
 
-OrbitCamera* OrbitCamera::clone() const {
-    return OrbitCamera::create(_duration, _radius, _deltaRadius, _angleZ, _deltaZ, _angleX, _deltaX);
+CameraOrbit* CameraOrbit::clone() const {
+    return CameraOrbit::create(_duration, _radius, _deltaRadius, _angleZ, _deltaZ, _angleX, _deltaX);
 }
 
-void OrbitCamera::update(float t) {
+void CameraOrbit::update(float t) {
     if (!_target) return;
     float z = (_angleZ + _deltaZ * t) * kPi / 180.0f;
     float x = (_angleX + _deltaX * t) * kPi / 180.0f;
@@ -167,7 +201,9 @@ bool ProgressFromTo::init(float duration, float fromPercent, float toPercent) {
     return initWithDuration(duration);
 }
 
-ProgressFromTo* ProgressFromTo::clone() const { return ProgressFromTo::create(_duration, _from, _to); }
+ProgressFromTo* ProgressFromTo::clone() const {
+    return ProgressFromTo::create(_duration, _from, _to);
+}
 
 void ProgressFromTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -179,13 +215,17 @@ void ProgressFromTo::update(float t) {
     if (_target && _progress) _progress->setPercentage(_from + (_to - _from) * t);
 }
 
-FiniteTimeAction* ProgressFromTo::reverse() const { return ProgressFromTo::create(_duration, _to, _from); }
+FiniteTimeAction* ProgressFromTo::reverse() const {
+    return ProgressFromTo::create(_duration, _to, _from);
+}
 
 ProgressTo* ProgressTo::create(float duration, float toPercent) {
     return createAutoreleased<ProgressTo>(duration, 0.0f, toPercent);
 }
 
-ProgressTo* ProgressTo::clone() const { return ProgressTo::create(_duration, _to); }
+ProgressTo* ProgressTo::clone() const {
+    return ProgressTo::create(_duration, _to);
+}
 
 void ProgressTo::startWithTarget(Node* target) {
     ProgressFromTo::startWithTarget(target);

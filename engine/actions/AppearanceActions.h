@@ -37,7 +37,9 @@ public:
 class TintTo : public ActionInterval {
 public:
     static TintTo* create(float duration, const Color3B& color);
-    static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b) { return create(duration, Color3B(r, g, b)); }
+    static TintTo* create(float duration, uint8_t r, uint8_t g, uint8_t b) {
+        return create(duration, Color3B(r, g, b));
+    }
     bool init(float duration, const Color3B& color);
     TintTo* clone() const override;
     void startWithTarget(Node* target) override;
@@ -80,13 +82,13 @@ private:
 /// A camera orbiting the node, drawn in 2D: the node's width follows the cosine
 /// of the z angle (a turn about the vertical axis) and its height the cosine of
 /// the x angle. Radii are kept for the call's shape and do not change the drawing.
-class OrbitCamera : public ActionInterval {
+class CameraOrbit : public ActionInterval {
 public:
-    static OrbitCamera* create(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ,
-                               float angleX, float deltaAngleX);
+    static CameraOrbit* create(float duration, float radius, float deltaRadius, float angleZ,
+                               float deltaAngleZ, float angleX, float deltaAngleX);
     bool init(float duration, float radius, float deltaRadius, float angleZ, float deltaAngleZ, float angleX,
               float deltaAngleX);
-    OrbitCamera* clone() const override;
+    CameraOrbit* clone() const override;
     void update(float t) override;
 
 private:

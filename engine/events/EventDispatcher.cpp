@@ -13,15 +13,17 @@
 
 namespace fl {
 
-EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    return createAutoreleased<EventListenerTouchOneByOne>();
+SingleTouchListener* SingleTouchListener::create() {
+    return createAutoreleased<SingleTouchListener>();
 }
 
-bool EventListenerTouchOneByOne::hasClaimed(int touchId) const {
+bool SingleTouchListener::hasClaimed(int touchId) const {
     return std::find(_claimed.begin(), _claimed.end(), touchId) != _claimed.end();
 }
 
-EventListenerKeyboard* EventListenerKeyboard::create() { return createAutoreleased<EventListenerKeyboard>(); }
+KeyboardListener* KeyboardListener::create() {
+    return createAutoreleased<KeyboardListener>();
+}
 
 EventDispatcher::EventDispatcher() = default;
 
@@ -50,7 +52,7 @@ void EventDispatcher::registerListener(EventListener* listener, Node* node, int 
         listener->retain();
         _listeners.push_back(listener);
     } else if (listener->_kind == EventListener::Kind::Touch) {
-        static_cast<EventListenerTouchOneByOne*>(listener)->_claimed.clear();
+        static_cast<SingleTouchListener*>(listener)->_claimed.clear();
     }
     listener->_registered = true;
     listener->_removed = false;
@@ -95,11 +97,12 @@ void EventDispatcher::collectGarbage() {
     if (!_dirty) return;
     _dirty = false;
     std::vector<EventListener*> gone;
-    auto keep = std::partition(_listeners.begin(), _listeners.end(), [](EventListener* l) { return !l->_removed; });
+    auto keep =
+        std::partition(_listeners.begin(), _listeners.end(), [](EventListener* l) { return !l->_removed; });
     gone.assign(keep, _listeners.end());
     _listeners.erase(keep, _listeners.end());
     for (EventListener* l : gone) {
-        if (l->_kind == EventListener::Kind::Touch) static_cast<EventListenerTouchOneByOne*>(l)->_claimed.clear();
+        if (l->_kind == EventListener::Kind::Touch) static_cast<SingleTouchListener*>(l)->_claimed.clear();
         l->_registered = false;
         l->_node = nullptr;
         l->release();
@@ -156,7 +159,8 @@ void EventDispatcher::touchNow(TouchPhase phase, int touchId, const Vec2& locati
     auto found = _touches.find(touchId);
     if (phase == TouchPhase::Began) {
         // A began for a finger still down (a lost up event) ends the old touch first.
-        if (found != _touches.end()) dispatchTouch(TouchPhase::Cancelled, touchId, found->second->getLocation());
+        if (found != _touches.end())
+            dispatchTouch(TouchPhase::Cancelled, touchId, found->second->getLocation());
         touch = RefPtr<Touch>(new Touch(touchId, location));
         touch->release();  // the handle holds the only reference
         _touches[touchId] = touch;
@@ -175,8 +179,9 @@ void EventDispatcher::touchNow(TouchPhase phase, int touchId, const Vec2& locati
     auto dropClaims = [this, touchId] {
         for (EventListener* base : _listeners) {
             if (base->_kind != EventListener::Kind::Touch) continue;
-            auto* l = static_cast<EventListenerTouchOneByOne*>(base);
-            l->_claimed.erase(std::remove(l->_claimed.begin(), l->_claimed.end(), touchId), l->_claimed.end());
+            auto* l = static_cast<SingleTouchListener*>(base);
+            l->_claimed.erase(std::remove(l->_claimed.begin(), l->_claimed.end(), touchId),
+                              l->_claimed.end());
         }
     };
     if (!_enabled) {
@@ -190,7 +195,7 @@ void EventDispatcher::touchNow(TouchPhase phase, int touchId, const Vec2& locati
     for (EventListener* l : listeners) l->retain();
     for (EventListener* base : listeners) {
         if (base->_removed || base->_order > newest) continue;
-        auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+        auto* l = static_cast<SingleTouchListener*>(base);
         if (phase == TouchPhase::Began) {
             bool claimed = l->onTouchBegan ? l->onTouchBegan(touch.get()) : false;
             if (claimed && !l->_removed && l->_order <= newest) {
@@ -242,7 +247,7 @@ void EventDispatcher::keyNow(KeyCode key, bool pressed, KeyCode physical) {
     for (EventListener* l : listeners) l->retain();
     for (EventListener* base : listeners) {
         if (base->_removed || base->_order > newest) continue;
-        auto* l = static_cast<EventListenerKeyboard*>(base);
+        auto* l = static_cast<KeyboardListener*>(base);
         if (pressed && l->onKeyPressed) l->onKeyPressed(key);
         if (!pressed && l->onKeyReleased) l->onKeyReleased(key);
     }

@@ -35,16 +35,16 @@ private:
     bool _removed = false;
     Node* _node = nullptr;  // scene-graph priority when set
     int _fixedPriority = 0;
-    uint64_t _order = 0;    // registration order, the tie-breaker
+    uint64_t _order = 0;  // registration order, the tie-breaker
 };
 
 /// One finger at a time per callback: a listener claims a touch by returning
 /// true from `onTouchBegan` and then hears its moves and its end.
-class EventListenerTouchOneByOne : public EventListener {
+class SingleTouchListener : public EventListener {
 public:
-    static EventListenerTouchOneByOne* create();
+    static SingleTouchListener* create();
     bool init() { return true; }
-    EventListenerTouchOneByOne() : EventListener(Kind::Touch) {}
+    SingleTouchListener() : EventListener(Kind::Touch) {}
 
     std::function<bool(Touch*)> onTouchBegan;
     std::function<void(Touch*)> onTouchMoved;
@@ -62,11 +62,11 @@ private:
     std::vector<int> _claimed;
 };
 
-class EventListenerKeyboard : public EventListener {
+class KeyboardListener : public EventListener {
 public:
-    static EventListenerKeyboard* create();
+    static KeyboardListener* create();
     bool init() { return true; }
-    EventListenerKeyboard() : EventListener(Kind::Keyboard) {}
+    KeyboardListener() : EventListener(Kind::Keyboard) {}
 
     std::function<void(KeyCode)> onKeyPressed;
     std::function<void(KeyCode)> onKeyReleased;

@@ -10,9 +10,13 @@
 
 namespace fl {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
-Menu* Menu::createWithItem(MenuItem* item) { return createWithArray({item}); }
+Menu* Menu::createWithItem(MenuItem* item) {
+    return createWithArray({item});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     Menu* m = new Menu();
@@ -24,7 +28,9 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return nullptr;
 }
 
-bool Menu::init() { return initWithArray({}); }
+bool Menu::init() {
+    return initWithArray({});
+}
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Node::init()) return false;
@@ -77,7 +83,7 @@ void Menu::addChild(Node* child, int localZOrder, int tag) {
 void Menu::onEnter() {
     Node::onEnter();
     if (!_listener) {
-        _listener = EventListenerTouchOneByOne::create();
+        _listener = SingleTouchListener::create();
         _listener->retain();
         _listener->setSwallowTouches(true);
         _listener->onTouchBegan = [this](Touch* t) { return onTouchBegan(t); };

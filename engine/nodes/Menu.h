@@ -11,7 +11,7 @@
 
 namespace fl {
 
-class EventListenerTouchOneByOne;
+class SingleTouchListener;
 class Touch;
 
 class Menu : public Node {
@@ -78,7 +78,7 @@ private:
     const Node* _focusScope = nullptr;
     RefPtr<MenuItem> _initialFocus;
     std::function<void()> _backCallback;
-    EventListenerTouchOneByOne* _listener = nullptr;
+    SingleTouchListener* _listener = nullptr;
 };
 
 }  // namespace fl

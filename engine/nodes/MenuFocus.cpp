@@ -133,12 +133,12 @@ void MenuFocus::ensureListeners() {
     if (!director) return;
     EventDispatcher* events = director->getEventDispatcher();
     if (!_keys) {
-        _keys = EventListenerKeyboard::create();
+        _keys = KeyboardListener::create();
         _keys->retain();
         _keys->onKeyPressed = [this](KeyCode key) { handleKey(key); };
     }
     if (!_touches) {
-        _touches = EventListenerTouchOneByOne::create();
+        _touches = SingleTouchListener::create();
         _touches->retain();
         _touches->onTouchBegan = [this](Touch*) {
             hideFocus();

@@ -26,8 +26,8 @@
 
 namespace fl {
 
-class EventListenerKeyboard;
-class EventListenerTouchOneByOne;
+class KeyboardListener;
+class SingleTouchListener;
 class Menu;
 class MenuItem;
 class Node;
@@ -92,8 +92,8 @@ private:
     const Node* _scope = nullptr;  // compared only, never followed
     bool _shown = false;
     bool _moved = false;  // the player moved the focus since its scope came up
-    EventListenerKeyboard* _keys = nullptr;
-    EventListenerTouchOneByOne* _touches = nullptr;
+    KeyboardListener* _keys = nullptr;
+    SingleTouchListener* _touches = nullptr;
 };
 
 }  // namespace fl

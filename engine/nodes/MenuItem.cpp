@@ -7,7 +7,9 @@ namespace {
 constexpr int kNormalTag = 1, kPressedTag = 2, kDisabledTag = 3;
 }
 
-MenuItem* MenuItem::create(Callback callback) { return createAutoreleased<MenuItem>(std::move(callback)); }
+MenuItem* MenuItem::create(Callback callback) {
+    return createAutoreleased<MenuItem>(std::move(callback));
+}
 
 bool MenuItem::init(Callback callback) {
     if (!Node::init()) return false;
@@ -22,21 +24,29 @@ void MenuItem::activate() {
     _callback(this);
 }
 
-void MenuItem::selected() { _selected = true; }
-
-void MenuItem::unselected() { _selected = false; }
-
-void MenuItem::setEnabled(bool on) { _enabled = on; }
-
-Rect MenuItem::rect() const { return getBoundingBox(); }
-
-// --- MenuItemSprite -------------------------------------------------------------
-
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* pressed, Node* disabled, Callback callback) {
-    return createAutoreleased<MenuItemSprite>(normal, pressed, disabled, std::move(callback));
+void MenuItem::selected() {
+    _selected = true;
 }
 
-bool MenuItemSprite::init(Node* normal, Node* pressed, Node* disabled, Callback callback) {
+void MenuItem::unselected() {
+    _selected = false;
+}
+
+void MenuItem::setEnabled(bool on) {
+    _enabled = on;
+}
+
+Rect MenuItem::rect() const {
+    return getBoundingBox();
+}
+
+// --- SpriteMenuItem -------------------------------------------------------------
+
+SpriteMenuItem* SpriteMenuItem::create(Node* normal, Node* pressed, Node* disabled, Callback callback) {
+    return createAutoreleased<SpriteMenuItem>(normal, pressed, disabled, std::move(callback));
+}
+
+bool SpriteMenuItem::init(Node* normal, Node* pressed, Node* disabled, Callback callback) {
     if (!normal) {
         logWarn("menu item without a normal image");
         return false;
@@ -48,7 +58,7 @@ bool MenuItemSprite::init(Node* normal, Node* pressed, Node* disabled, Callback 
     return true;
 }
 
-void MenuItemSprite::replaceImage(Node** slot, Node* image, int tag) {
+void SpriteMenuItem::replaceImage(Node** slot, Node* image, int tag) {
     if (*slot == image) return;
     if (*slot) removeChild(*slot, true);
     *slot = image;
@@ -60,46 +70,52 @@ void MenuItemSprite::replaceImage(Node** slot, Node* image, int tag) {
     updateImages();
 }
 
-void MenuItemSprite::setNormalImage(Node* image) {
+void SpriteMenuItem::setNormalImage(Node* image) {
     replaceImage(&_normal, image, kNormalTag);
     if (_normal) setContentSize(_normal->getContentSize());
 }
 
-void MenuItemSprite::setPressedImage(Node* image) { replaceImage(&_pressed, image, kPressedTag); }
+void SpriteMenuItem::setPressedImage(Node* image) {
+    replaceImage(&_pressed, image, kPressedTag);
+}
 
-void MenuItemSprite::setDisabledImage(Node* image) { replaceImage(&_disabled, image, kDisabledTag); }
+void SpriteMenuItem::setDisabledImage(Node* image) {
+    replaceImage(&_disabled, image, kDisabledTag);
+}
 
-void MenuItemSprite::updateImages() {
+void SpriteMenuItem::updateImages() {
     Node* shown = _normal;
-    if (!_enabled && _disabled) shown = _disabled;
-    else if (_enabled && _selected && _pressed) shown = _pressed;
+    if (!_enabled && _disabled)
+        shown = _disabled;
+    else if (_enabled && _selected && _pressed)
+        shown = _pressed;
     for (Node* n : {_normal, _pressed, _disabled}) {
         if (n) n->setVisible(n == shown);
     }
 }
 
-void MenuItemSprite::selected() {
+void SpriteMenuItem::selected() {
     MenuItem::selected();
     updateImages();
 }
 
-void MenuItemSprite::unselected() {
+void SpriteMenuItem::unselected() {
     MenuItem::unselected();
     updateImages();
 }
 
-void MenuItemSprite::setEnabled(bool on) {
+void SpriteMenuItem::setEnabled(bool on) {
     MenuItem::setEnabled(on);
     updateImages();
 }
 
-// --- MenuItemToggle -------------------------------------------------------------
+// --- ToggleMenuItem -------------------------------------------------------------
 
-MenuItemToggle* MenuItemToggle::create(const std::vector<MenuItem*>& items, Callback callback) {
-    return createAutoreleased<MenuItemToggle>(items, std::move(callback));
+ToggleMenuItem* ToggleMenuItem::create(const std::vector<MenuItem*>& items, Callback callback) {
+    return createAutoreleased<ToggleMenuItem>(items, std::move(callback));
 }
 
-bool MenuItemToggle::init(const std::vector<MenuItem*>& items, Callback callback) {
+bool ToggleMenuItem::init(const std::vector<MenuItem*>& items, Callback callback) {
     if (!MenuItem::init(std::move(callback))) return false;
     for (MenuItem* item : items) {
         if (item) _items.emplace_back(item);
@@ -109,7 +125,7 @@ bool MenuItemToggle::init(const std::vector<MenuItem*>& items, Callback callback
     return true;
 }
 
-void MenuItemToggle::addSubItem(MenuItem* item) {
+void ToggleMenuItem::addSubItem(MenuItem* item) {
     if (!item) return;
     _items.emplace_back(item);
     if (_items.size() == 1) {
@@ -118,9 +134,11 @@ void MenuItemToggle::addSubItem(MenuItem* item) {
     }
 }
 
-MenuItem* MenuItemToggle::getSelectedItem() const { return _index < _items.size() ? _items[_index].get() : nullptr; }
+MenuItem* ToggleMenuItem::getSelectedItem() const {
+    return _index < _items.size() ? _items[_index].get() : nullptr;
+}
 
-void MenuItemToggle::setSelectedIndex(unsigned index) {
+void ToggleMenuItem::setSelectedIndex(unsigned index) {
     if (index >= _items.size() || index == _index) return;
     if (MenuItem* old = getSelectedItem()) old->removeFromParentAndCleanup(false);
     _index = index;
@@ -131,23 +149,23 @@ void MenuItemToggle::setSelectedIndex(unsigned index) {
     item->setPosition(Vec2(size.width / 2, size.height / 2));
 }
 
-void MenuItemToggle::activate() {
+void ToggleMenuItem::activate() {
     if (!_enabled) return;
     if (!_items.empty()) setSelectedIndex((_index + 1) % static_cast<unsigned>(_items.size()));
     MenuItem::activate();
 }
 
-void MenuItemToggle::selected() {
+void ToggleMenuItem::selected() {
     MenuItem::selected();
     if (MenuItem* item = getSelectedItem()) item->selected();
 }
 
-void MenuItemToggle::unselected() {
+void ToggleMenuItem::unselected() {
     MenuItem::unselected();
     if (MenuItem* item = getSelectedItem()) item->unselected();
 }
 
-void MenuItemToggle::setEnabled(bool on) {
+void ToggleMenuItem::setEnabled(bool on) {
     MenuItem::setEnabled(on);
     for (auto& item : _items) item->setEnabled(on);
 }

@@ -41,9 +41,10 @@ protected:
 
 /// An item shown by up to three pictures: normal, pressed and disabled (the
 /// normal one stands in for a missing one). Its size is the normal picture's.
-class MenuItemSprite : public MenuItem {
+class SpriteMenuItem : public MenuItem {
 public:
-    static MenuItemSprite* create(Node* normal, Node* pressed, Node* disabled = nullptr, Callback callback = nullptr);
+    static SpriteMenuItem* create(Node* normal, Node* pressed, Node* disabled = nullptr,
+                                  Callback callback = nullptr);
     bool init(Node* normal, Node* pressed, Node* disabled, Callback callback);
 
     void selected() override;
@@ -66,9 +67,9 @@ private:
 };
 
 /// Cycles through its sub-items on every activation; the callback runs after the change.
-class MenuItemToggle : public MenuItem {
+class ToggleMenuItem : public MenuItem {
 public:
-    static MenuItemToggle* create(const std::vector<MenuItem*>& items, Callback callback = nullptr);
+    static ToggleMenuItem* create(const std::vector<MenuItem*>& items, Callback callback = nullptr);
     bool init(const std::vector<MenuItem*>& items, Callback callback);
 
     void activate() override;

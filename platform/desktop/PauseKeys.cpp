@@ -45,7 +45,7 @@ void press(MenuItem* item) {
 }  // namespace
 
 void installPauseKeys() {
-    auto* keys = EventListenerKeyboard::create();
+    auto* keys = KeyboardListener::create();
     keys->onKeyPressed = [](KeyCode key) {
         if (key == KeyCode::Escape || key == KeyCode::P) togglePause();
     };

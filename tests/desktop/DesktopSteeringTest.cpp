@@ -26,7 +26,7 @@ protected:
         button = addBombButton();
         steering = std::make_unique<DesktopSteering>(fl::Director::getInstance());
         // The engine's keyboard listeners: menus and the pause key.
-        heard = fl::EventListenerKeyboard::create();
+        heard = fl::KeyboardListener::create();
         heard->onKeyPressed = [this](KeyCode k) { listenerKeys.push_back(k); };
         events()->addListenerWithFixedPriority(heard, 1);
     }
@@ -52,7 +52,7 @@ protected:
     DirectionButton* pad = nullptr;
     BomberButton* button = nullptr;
     std::unique_ptr<DesktopSteering> steering;
-    fl::EventListenerKeyboard* heard = nullptr;
+    fl::KeyboardListener* heard = nullptr;
     std::vector<KeyCode> listenerKeys;
 };
 
@@ -262,7 +262,7 @@ TEST_F(DesktopSteeringTest, OutsidePlayTheControllerMovesThroughTheMenus) {
     for (const char* name : {"first", "second"}) {
         fl::Node* look = fl::Node::create();
         look->setContentSize(fl::Size(100, 50));
-        auto* item = fl::MenuItemSprite::create(look, nullptr, nullptr,
+        auto* item = fl::SpriteMenuItem::create(look, nullptr, nullptr,
                                                 [&pressed, name](fl::MenuItem*) { pressed.push_back(name); });
         item->setPosition(fl::Vec2(name[0] == 'f' ? 300.f : 500.f, 400));
         menu->addChild(item);

@@ -3,7 +3,7 @@
 
 #include "GameEvents.h"
 #include "GameFixture.h"
-#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/ProgressBar.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/PngCodec.h"
 #include "scenes/BaseLayer.h"
@@ -43,7 +43,7 @@ public:
     float barPercent() const {
         fl::Node* loading = getChildByTag(kLoadingTag);
         auto* bar =
-            loading ? dynamic_cast<fl::ProgressTimer*>(loading->getChildByTag(kLoadingBarTag)) : nullptr;
+            loading ? dynamic_cast<fl::ProgressBar*>(loading->getChildByTag(kLoadingBarTag)) : nullptr;
         return bar ? bar->getPercentage() : -1;
     }
     size_t listSize() const { return _textureList.size(); }

@@ -4,7 +4,7 @@
 
 #include "ScreensFixture.h"
 #include "engine/nodes/Label.h"
-#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/ProgressBar.h"
 #include "game/objects/Bomb.h"
 #include "game/objects/EmptyObject.h"
 #include "scenes/GameUILayer.h"

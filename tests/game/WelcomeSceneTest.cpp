@@ -513,7 +513,7 @@ TEST_F(WelcomeSceneTest, PlayBurstsThenTheTitleScreenFliesAwayAndTheRolesAreCall
     WelcomeProbe* w = showTitle();
     fl::MenuItem* play = playItem(w);
     ASSERT_NE(play, nullptr);
-    auto* button = dynamic_cast<fl::MenuItemSprite*>(play);
+    auto* button = dynamic_cast<fl::SpriteMenuItem*>(play);
     ASSERT_NE(button, nullptr);
     fl::RefPtr<fl::Node> image(button->getNormalImage());
     fl::RefPtr<fl::Node> title(w->_topLayer->getChildren()[0]);
@@ -553,13 +553,13 @@ TEST_F(WelcomeSceneTest, TheShieldHoldsEveryTouchAndKeyUntilTheNextScreenIsInPla
     fl::Vec2 at = onScreen(play);
     int heard = 0;
     fl::EventDispatcher* d = fl::Director::getInstance()->getEventDispatcher();
-    auto* touches = fl::EventListenerTouchOneByOne::create();
+    auto* touches = fl::SingleTouchListener::create();
     touches->onTouchBegan = [&heard](fl::Touch*) {
         ++heard;
         return false;
     };
     d->addListenerWithFixedPriority(touches, -1);
-    auto* keys = fl::EventListenerKeyboard::create();
+    auto* keys = fl::KeyboardListener::create();
     keys->onKeyPressed = [&heard](fl::KeyCode) { ++heard; };
     d->addListenerWithFixedPriority(keys, 1);
 

@@ -180,7 +180,7 @@ protected:
     }
     // The picture a button shows now: its disabled, pressed or normal image.
     static bool buttonShows(fl::MenuItem* item, const std::string& frame) {
-        auto* b = dynamic_cast<fl::MenuItemSprite*>(item);
+        auto* b = dynamic_cast<fl::SpriteMenuItem*>(item);
         if (!b) return false;
         for (fl::Node* image : {b->getNormalImage(), b->getPressedImage(), b->getDisabledImage()}) {
             if (image && image->isVisible() && shows(image, frame)) return true;

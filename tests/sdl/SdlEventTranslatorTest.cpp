@@ -81,7 +81,7 @@ protected:
     void SetUp() override {
         useDisplaylessDrivers();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
-        auto* touches = EventListenerTouchOneByOne::create();
+        auto* touches = SingleTouchListener::create();
         touches->onTouchBegan = [this](Touch* t) {
             heard.push_back({TouchPhase::Began, t->getId(), t->getLocation()});
             return true;
@@ -96,7 +96,7 @@ protected:
             heard.push_back({TouchPhase::Cancelled, t->getId(), t->getLocation()});
         };
         dispatcher.addListenerWithFixedPriority(touches, 1);
-        auto* keys = EventListenerKeyboard::create();
+        auto* keys = KeyboardListener::create();
         keys->onKeyPressed = [this](KeyCode k) { keysHeard.push_back(std::string("+") + keyCodeName(k)); };
         keys->onKeyReleased = [this](KeyCode k) { keysHeard.push_back(std::string("-") + keyCodeName(k)); };
         dispatcher.addListenerWithFixedPriority(keys, 2);

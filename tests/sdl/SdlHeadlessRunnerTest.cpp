@@ -62,7 +62,7 @@ public:
         Director* d = Director::getInstance();
         Scene* scene = Scene::create();
         scene->addChild(Panel::create(Size(48, 32), Color4B(250, 120, 10, 255), &draws));
-        auto* touches = EventListenerTouchOneByOne::create();
+        auto* touches = SingleTouchListener::create();
         touches->onTouchBegan = [this, d](Touch* t) {
             heard.push_back("down " + std::to_string(t->getId()) + " @" +
                             std::to_string(d->getTotalFrames()));
@@ -72,7 +72,7 @@ public:
             heard.push_back("up " + std::to_string(t->getId()) + " @" + std::to_string(d->getTotalFrames()));
         };
         d->getEventDispatcher()->addListenerWithFixedPriority(touches, 1);
-        auto* keys = EventListenerKeyboard::create();
+        auto* keys = KeyboardListener::create();
         keys->onKeyPressed = [this, d](KeyCode k) {
             heard.push_back(std::string("key ") + keyCodeName(k) + " @" +
                             std::to_string(d->getTotalFrames()));

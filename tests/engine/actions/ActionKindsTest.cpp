@@ -47,10 +47,18 @@ protected:
 
 using Probe = std::function<std::vector<float>(Node*)>;
 
-std::vector<float> position(Node* n) { return {n->getPositionX(), n->getPositionY()}; }
-std::vector<float> scale(Node* n) { return {n->getScaleX(), n->getScaleY()}; }
-std::vector<float> rotation(Node* n) { return {n->getRotation()}; }
-std::vector<float> opacity(Node* n) { return {static_cast<float>(n->getOpacity())}; }
+std::vector<float> position(Node* n) {
+    return {n->getPositionX(), n->getPositionY()};
+}
+std::vector<float> scale(Node* n) {
+    return {n->getScaleX(), n->getScaleY()};
+}
+std::vector<float> rotation(Node* n) {
+    return {n->getRotation()};
+}
+std::vector<float> opacity(Node* n) {
+    return {static_cast<float>(n->getOpacity())};
+}
 std::vector<float> colour(Node* n) {
     const Color3B& c = n->getColor();
     return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)};
@@ -72,29 +80,84 @@ struct KindCase {
 TEST_F(ActionKindsTest, EachKindMovesItsPropertyToTheMiddleAndTheEnd) {
     auto none = [](Node*) {};
     const KindCase cases[] = {
-        {"move by", [](Node* n) { n->setPosition(10, 20); }, [] { return MoveBy::create(1, Vec2(30, -40)); },
-         position, {25, 0}, {40, -20}},
-        {"move to", [](Node* n) { n->setPosition(10, 20); }, [] { return MoveTo::create(1, Vec2(100, 50)); },
-         position, {55, 35}, {100, 50}},
+        {"move by",
+         [](Node* n) { n->setPosition(10, 20); },
+         [] { return MoveBy::create(1, Vec2(30, -40)); },
+         position,
+         {25, 0},
+         {40, -20}},
+        {"move to",
+         [](Node* n) { n->setPosition(10, 20); },
+         [] { return MoveTo::create(1, Vec2(100, 50)); },
+         position,
+         {55, 35},
+         {100, 50}},
         {"scale to", none, [] { return ScaleTo::create(1, 3); }, scale, {2, 2}, {3, 3}},
-        {"scale to x and y", none, [] { return ScaleTo::create(1, 2, 0.5f); }, scale, {1.5f, 0.75f}, {2, 0.5f}},
-        {"scale by multiplies", [](Node* n) { n->setScale(3, 2); }, [] { return ScaleBy::create(1, 2, 0.5f); },
-         scale, {4.5f, 1.5f}, {6, 1}},
-        {"rotate by", [](Node* n) { n->setRotation(10); }, [] { return RotateBy::create(1, 90); }, rotation, {55},
+        {"scale to x and y",
+         none,
+         [] { return ScaleTo::create(1, 2, 0.5f); },
+         scale,
+         {1.5f, 0.75f},
+         {2, 0.5f}},
+        {"scale by multiplies",
+         [](Node* n) { n->setScale(3, 2); },
+         [] { return ScaleBy::create(1, 2, 0.5f); },
+         scale,
+         {4.5f, 1.5f},
+         {6, 1}},
+        {"rotate by",
+         [](Node* n) { n->setRotation(10); },
+         [] { return RotateBy::create(1, 90); },
+         rotation,
+         {55},
          {100}},
         {"fade to", none, [] { return FadeTo::create(1, 55); }, opacity, {155}, {55}},
-        {"fade in", [](Node* n) { n->setOpacity(55); }, [] { return FadeIn::create(1); }, opacity, {155}, {255}},
-        {"fade out", [](Node* n) { n->setOpacity(200); }, [] { return FadeOut::create(1); }, opacity, {100}, {0}},
-        {"tint to", none, [] { return TintTo::create(1, 55, 155, 255); }, colour, {155, 205, 255}, {55, 155, 255}},
-        {"tint by", [](Node* n) { n->setColor(Color3B(200, 100, 50)); }, [] { return TintBy::create(1, -100, 50, 0); },
-         colour, {150, 125, 50}, {100, 150, 50}},
-        {"tint by clamps to a byte", [](Node* n) { n->setColor(Color3B(250, 10, 0)); },
-         [] { return TintBy::create(1, 100, -100, 0); }, colour, {255, 0, 0}, {255, 0, 0}},
-        {"eased move", none, [] { return EaseAction::create(MoveBy::create(1, Vec2(100, 0)), EaseType::QuadIn); },
-         position, {25, 0}, {100, 0}},
-        {"spawn moves and turns together", none,
-         [] { return Spawn::create({MoveBy::create(1, Vec2(60, 0)), RotateBy::create(0.5f, 30)}); },
-         [](Node* n) { return std::vector<float>{n->getPositionX(), n->getRotation()}; }, {30, 30}, {60, 30}},
+        {"fade in",
+         [](Node* n) { n->setOpacity(55); },
+         [] { return FadeIn::create(1); },
+         opacity,
+         {155},
+         {255}},
+        {"fade out",
+         [](Node* n) { n->setOpacity(200); },
+         [] { return FadeOut::create(1); },
+         opacity,
+         {100},
+         {0}},
+        {"tint to",
+         none,
+         [] { return TintTo::create(1, 55, 155, 255); },
+         colour,
+         {155, 205, 255},
+         {55, 155, 255}},
+        {"tint by",
+         [](Node* n) { n->setColor(Color3B(200, 100, 50)); },
+         [] { return TintBy::create(1, -100, 50, 0); },
+         colour,
+         {150, 125, 50},
+         {100, 150, 50}},
+        {"tint by clamps to a byte",
+         [](Node* n) { n->setColor(Color3B(250, 10, 0)); },
+         [] { return TintBy::create(1, 100, -100, 0); },
+         colour,
+         {255, 0, 0},
+         {255, 0, 0}},
+        {"eased move",
+         none,
+         [] { return EaseAction::create(MoveBy::create(1, Vec2(100, 0)), EaseType::QuadIn); },
+         position,
+         {25, 0},
+         {100, 0}},
+        {"spawn moves and turns together",
+         none,
+         [] {
+             return Spawn::create({MoveBy::create(1, Vec2(60, 0)), RotateBy::create(0.5f, 30)});
+         },
+         [](Node* n) {
+             return std::vector<float>{n->getPositionX(), n->getRotation()};
+         },
+         {30, 30},
+         {60, 30}},
     };
     for (const KindCase& c : cases) {
         Node* n = addNode(scene);
@@ -138,7 +201,8 @@ TEST_F(ActionKindsTest, ProgressActionsDriveAProgressTarget) {
 TEST_F(ActionKindsTest, RotateToTakesTheShortWay) {
     struct {
         float from, to, half;
-    } cases[] = {{0, 90, 45}, {350, 10, 0}, {10, 350, 0}, {0, 270, 315}, {-90, 180, 225}, {750, 60, 45}, {0, -190, 85}};
+    } cases[] = {{0, 90, 45},     {350, 10, 0},  {10, 350, 0}, {0, 270, 315},
+                 {-90, 180, 225}, {750, 60, 45}, {0, -190, 85}};
     auto norm = [](float deg) {
         float d = std::fmod(deg, 360.0f);
         return d < 0 ? d + 360 : d;
@@ -184,22 +248,23 @@ TEST_F(ActionKindsTest, BlinkTogglesAndRestoresVisibility) {
     EXPECT_TRUE(n->isVisible());
 }
 
-TEST_F(ActionKindsTest, OrbitCameraSquashesTheWidthByTheCosineAndEndsUnscaled) {
+TEST_F(ActionKindsTest, CameraOrbitSquashesTheWidthByTheCosineAndEndsUnscaled) {
     Node* n = addNode(scene);
     n->setScale(2);
-    n->runAction(OrbitCamera::create(1, 1, 0, 0, 360, 0, 0));
+    n->runAction(CameraOrbit::create(1, 1, 0, 0, 360, 0, 0));
     const float expected[] = {0, -2, 0};  // width factor times the node's own scale
     for (float want : expected) {
         step(15);
         EXPECT_NEAR(n->getNodeToParentTransform().a, want, 1e-4);
-        EXPECT_NEAR(n->getNodeToParentTransform().d, 2, 1e-6) << "a turn about the vertical axis keeps the height";
+        EXPECT_NEAR(n->getNodeToParentTransform().d, 2, 1e-6)
+            << "a turn about the vertical axis keeps the height";
     }
     step(15);
     EXPECT_EQ(n->getNodeToParentTransform().a, 2.0f) << "exactly unscaled after a full turn";
     EXPECT_EQ(n->getScaleX(), 2.0f) << "the node's own scale is untouched";
 
     Node* tilt = addNode(scene);
-    tilt->runAction(OrbitCamera::create(1, 1, 0, 0, 0, 0, 120));
+    tilt->runAction(CameraOrbit::create(1, 1, 0, 0, 0, 0, 120));
     step(30);
     EXPECT_NEAR(tilt->getNodeToParentTransform().d, 0.5, 1e-4);
     EXPECT_NEAR(tilt->getNodeToParentTransform().a, 1, 1e-6);
@@ -212,9 +277,10 @@ TEST_F(ActionKindsTest, InstantActionsShowHideToggleAndPlace) {
         seen.push_back(std::string(t->isVisible() ? "shown" : "hidden") + "@" +
                        std::to_string(static_cast<int>(t->getPositionX())));
     };
-    n->runAction(Sequence::create({Hide::create(), CallFunc::create(snap), Show::create(), CallFunc::create(snap),
-                                   ToggleVisibility::create(), Place::create(Vec2(7, 8)), CallFunc::create(snap),
-                                   Hide::create()->reverse(), CallFunc::create(snap)}));
+    n->runAction(
+        Sequence::create({Hide::create(), CallFunc::create(snap), Show::create(), CallFunc::create(snap),
+                          ToggleVisibility::create(), Place::create(Vec2(7, 8)), CallFunc::create(snap),
+                          Hide::create()->reverse(), CallFunc::create(snap)}));
     step();
     EXPECT_EQ(seen, (std::vector<std::string>{"hidden@0", "shown@0", "hidden@7", "shown@7"}));
     EXPECT_EQ(n->getPositionY(), 8);
@@ -231,8 +297,8 @@ TEST_F(ActionKindsTest, CallbackReceivesTheNodeItRunsOn) {
 TEST_F(ActionKindsTest, RemoveSelfDetachesTheNodeWithOrWithoutCleanup) {
     int after = 0;
     Node* gone = addNode(scene);
-    gone->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(),
-                                      CallFunc::create([&] { ++after; })}));
+    gone->runAction(Sequence::create(
+        {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ++after; })}));
     RefPtr<Node> kept(addNode(scene));
     kept->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(false)}));
     kept->runAction(MoveBy::create(1, Vec2(60, 0)));
@@ -258,7 +324,8 @@ TEST_F(ActionKindsTest, SequenceSkipsNullEntries) {
     int calls = 0;
     std::vector<std::string> warnings;
     setLogSink([&](LogLevel, const std::string& s) { warnings.push_back(s); });
-    auto* seq = Sequence::create({nullptr, MoveBy::create(0.5f, Vec2(30, 0)), nullptr, CallFunc::create([&] { ++calls; })});
+    auto* seq = Sequence::create(
+        {nullptr, MoveBy::create(0.5f, Vec2(30, 0)), nullptr, CallFunc::create([&] { ++calls; })});
     setLogSink(nullptr);
     ASSERT_NE(seq, nullptr);
     EXPECT_FLOAT_EQ(seq->getDuration(), 0.5f);
@@ -281,8 +348,10 @@ struct ReverseCase {
 TEST_F(ActionKindsTest, ReverseUndoesTheAction) {
     auto pose = [](Node* n) {
         const Color3B& c = n->getColor();
-        return std::vector<float>{n->getPositionX(), n->getPositionY(),    n->getScaleX(), n->getScaleY(),
-                                  n->getRotation(),  float(n->getOpacity()), float(c.r),    float(c.g),
+        return std::vector<float>{n->getPositionX(), n->getPositionY(),
+                                  n->getScaleX(),    n->getScaleY(),
+                                  n->getRotation(),  float(n->getOpacity()),
+                                  float(c.r),        float(c.g),
                                   float(c.b),        static_cast<ProgressBar*>(n)->percent};
     };
     const ReverseCase cases[] = {
@@ -292,11 +361,19 @@ TEST_F(ActionKindsTest, ReverseUndoesTheAction) {
         {"tint by", [] { return TintBy::create(0.5f, -50, -20, -5); }, pose},
         {"fade out", [] { return FadeOut::create(0.5f); }, pose},
         {"progress from-to", [] { return ProgressFromTo::create(0.5f, 30, 70); }, pose},
-        {"sequence", [] { return Sequence::create({MoveBy::create(0.25f, Vec2(10, 0)), RotateBy::create(0.25f, 90)}); },
+        {"sequence",
+         [] {
+             return Sequence::create({MoveBy::create(0.25f, Vec2(10, 0)), RotateBy::create(0.25f, 90)});
+         },
          pose},
-        {"spawn", [] { return Spawn::create({MoveBy::create(0.5f, Vec2(0, 9)), ScaleBy::create(0.25f, 3)}); }, pose},
+        {"spawn",
+         [] {
+             return Spawn::create({MoveBy::create(0.5f, Vec2(0, 9)), ScaleBy::create(0.25f, 3)});
+         },
+         pose},
         {"repeat", [] { return Repeat::create(MoveBy::create(0.1f, Vec2(5, 5)), 3); }, pose},
-        {"eased", [] { return EaseAction::create(MoveBy::create(0.5f, Vec2(40, 0)), EaseType::BackIn); }, pose},
+        {"eased", [] { return EaseAction::create(MoveBy::create(0.5f, Vec2(40, 0)), EaseType::BackIn); },
+         pose},
     };
     for (const ReverseCase& c : cases) {
         ProgressBar* n = addBar();
@@ -339,7 +416,8 @@ TEST_F(ActionKindsTest, ReverseKindsAndTheActionsThatHaveNone) {
     EXPECT_NE(dynamic_cast<Show*>(Hide::create()->reverse()), nullptr);
     EXPECT_NE(dynamic_cast<Blink*>(Blink::create(1, 3)->reverse()), nullptr);
     EXPECT_FLOAT_EQ(DelayTime::create(0.7f)->reverse()->getDuration(), 0.7f);
-    auto* eased = dynamic_cast<EaseAction*>(EaseAction::create(MoveBy::create(1, Vec2(1, 0)), EaseType::QuadIn)->reverse());
+    auto* eased = dynamic_cast<EaseAction*>(
+        EaseAction::create(MoveBy::create(1, Vec2(1, 0)), EaseType::QuadIn)->reverse());
     ASSERT_NE(eased, nullptr);
 
     // Absolute targets cannot be undone, and neither can anything that holds one.
@@ -347,7 +425,8 @@ TEST_F(ActionKindsTest, ReverseKindsAndTheActionsThatHaveNone) {
     EXPECT_EQ(RotateTo::create(1, 30)->reverse(), nullptr);
     EXPECT_EQ(ProgressTo::create(1, 30)->reverse(), nullptr);
     EXPECT_EQ(ScaleBy::create(1, 0)->reverse(), nullptr);
-    EXPECT_EQ(Sequence::create({MoveBy::create(1, Vec2(1, 0)), MoveTo::create(1, Vec2())})->reverse(), nullptr);
+    EXPECT_EQ(Sequence::create({MoveBy::create(1, Vec2(1, 0)), MoveTo::create(1, Vec2())})->reverse(),
+              nullptr);
     EXPECT_EQ(Spawn::create({MoveTo::create(1, Vec2()), MoveBy::create(1, Vec2(1, 0))})->reverse(), nullptr);
     EXPECT_EQ(Repeat::create(MoveTo::create(1, Vec2()), 2)->reverse(), nullptr);
 }
@@ -364,8 +443,14 @@ TEST_F(ActionKindsTest, ACallbackThatStopsItsOwnActionIsSafe) {
         {"alone", [](Sequence* s, CallFunc*) { return s; }},
         {"in a repeat", [](Sequence* s, CallFunc*) { return Repeat::create(s, 3); }},
         {"in a repeat forever", [](Sequence* s, CallFunc*) { return RepeatForever::create(s); }},
-        {"in a spawn", [](Sequence* s, CallFunc*) { return Spawn::create({s, DelayTime::create(2)}); }},
-        {"in an outer sequence", [](Sequence* s, CallFunc* outer) { return Sequence::create({s, outer}); }},
+        {"in a spawn",
+         [](Sequence* s, CallFunc*) {
+             return Spawn::create({s, DelayTime::create(2)});
+         }},
+        {"in an outer sequence",
+         [](Sequence* s, CallFunc* outer) {
+             return Sequence::create({s, outer});
+         }},
         {"eased", [](Sequence* s, CallFunc*) { return EaseAction::create(s, EaseType::SineInOut); }},
     };
     for (const Wrap& w : wraps) {
@@ -383,8 +468,8 @@ TEST_F(ActionKindsTest, ACallbackThatStopsItsOwnActionIsSafe) {
                 if (how == Stop::RemoveNode) t->removeFromParent();
                 log.push_back("returned");
             });
-            auto* seq = Sequence::create({DelayTime::create(0.1f), note("a"), stopper, note("b"),
-                                          DelayTime::create(0.1f), note("c")});
+            auto* seq = Sequence::create(
+                {DelayTime::create(0.1f), note("a"), stopper, note("b"), DelayTime::create(0.1f), note("c")});
             outer = w.wrap(seq, note("outer"));
             outer->setTag(77);
             n->runAction(outer);

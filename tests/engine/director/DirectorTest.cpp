@@ -94,7 +94,7 @@ TEST_F(DirectorTest, OldSceneStaysAliveUntilItsHandlersReturn) {
     director()->runWithScene(scene);
     step();
     scene->scheduleUpdate();
-    auto* listener = EventListenerTouchOneByOne::create();
+    auto* listener = SingleTouchListener::create();
     listener->onTouchBegan = [this, scene](Touch*) {
         director()->replaceScene(Scene::create());
         log.push_back("touch handler still has children: " + std::to_string(scene->getChildrenCount()));
@@ -157,7 +157,7 @@ TEST_F(DirectorTest, PausedDirectorStillDrawsAndDispatchesTouches) {
         EXPECT_EQ(s, scene);
         ++draws;
     });
-    auto* l = EventListenerTouchOneByOne::create();
+    auto* l = SingleTouchListener::create();
     l->onTouchBegan = [&](Touch*) {
         ++touches;
         return false;
@@ -208,7 +208,8 @@ TEST_F(DirectorTest, WorkFromOtherThreadsRunsAtTheStartOfTheNextFrameInOrder) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
-            for (int i = 0; i < kEach; ++i) director()->performInMainThread([&seen, t, i] { seen[t].push_back(i); });
+            for (int i = 0; i < kEach; ++i)
+                director()->performInMainThread([&seen, t, i] { seen[t].push_back(i); });
         });
     }
     for (auto& th : threads) th.join();
@@ -236,11 +237,11 @@ TEST_F(DirectorTest, ShutdownWhileCallbacksOwnNodesWithActionsIsSafe) {
     RefPtr<Node> byAction(Node::create());
     // The holder's action keeps itself and the other node alive; it starts first,
     // so it is stopped first.
-    holder->runAction(RepeatForever::create(
-        Sequence::create({DelayTime::create(1), CallFunc::create([holder, byAction] { byAction->setTag(1); })})));
+    holder->runAction(RepeatForever::create(Sequence::create(
+        {DelayTime::create(1), CallFunc::create([holder, byAction] { byAction->setTag(1); })})));
     byAction->runAction(Blink::create(1, 3));
     byListener->runAction(Blink::create(1, 3));
-    auto* l = EventListenerKeyboard::create();
+    auto* l = KeyboardListener::create();
     l->onKeyPressed = [byListener](KeyCode) { byListener->setTag(2); };
     director()->getEventDispatcher()->addListenerWithFixedPriority(l, 1);
     step();

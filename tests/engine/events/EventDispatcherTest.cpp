@@ -27,28 +27,34 @@ protected:
     }
 
     /// A touch listener that logs "name:phase" and claims every touch when `claim`.
-    EventListenerTouchOneByOne* touchListener(const std::string& name, bool claim = true, bool swallow = false) {
-        auto* l = EventListenerTouchOneByOne::create();
+    SingleTouchListener* touchListener(const std::string& name, bool claim = true, bool swallow = false) {
+        auto* l = SingleTouchListener::create();
         l->setSwallowTouches(swallow);
         l->onTouchBegan = [this, name, claim](Touch* t) {
             log.push_back(name + ":began" + std::to_string(t->getId()));
             return claim;
         };
-        l->onTouchMoved = [this, name](Touch* t) { log.push_back(name + ":moved" + std::to_string(t->getId())); };
-        l->onTouchEnded = [this, name](Touch* t) { log.push_back(name + ":ended" + std::to_string(t->getId())); };
+        l->onTouchMoved = [this, name](Touch* t) {
+            log.push_back(name + ":moved" + std::to_string(t->getId()));
+        };
+        l->onTouchEnded = [this, name](Touch* t) {
+            log.push_back(name + ":ended" + std::to_string(t->getId()));
+        };
         l->onTouchCancelled = [this, name](Touch* t) {
             log.push_back(name + ":cancelled" + std::to_string(t->getId()));
         };
         return l;
     }
 
-    EventListenerTouchOneByOne* onNode(Node* node, const std::string& name, bool claim = true, bool swallow = false) {
+    SingleTouchListener* onNode(Node* node, const std::string& name, bool claim = true,
+                                bool swallow = false) {
         auto* l = touchListener(name, claim, swallow);
         events->addListenerWithSceneGraphPriority(l, node);
         return l;
     }
 
-    EventListenerTouchOneByOne* fixed(int priority, const std::string& name, bool claim = true, bool swallow = false) {
+    SingleTouchListener* fixed(int priority, const std::string& name, bool claim = true,
+                               bool swallow = false) {
         auto* l = touchListener(name, claim, swallow);
         events->addListenerWithFixedPriority(l, priority);
         return l;
@@ -75,7 +81,7 @@ TEST_F(EventDispatcherTest, OnlyTheListenerThatClaimedHearsMovesAndTheEnd) {
 }
 
 TEST_F(EventDispatcherTest, TouchCarriesItsLocations) {
-    auto* l = EventListenerTouchOneByOne::create();
+    auto* l = SingleTouchListener::create();
     std::vector<Vec2> got;
     l->onTouchBegan = [&](Touch*) { return true; };
     l->onTouchMoved = [&](Touch* t) {
@@ -129,18 +135,20 @@ TEST_F(EventDispatcherTest, SceneGraphListenersHearInReverseDrawingOrder) {
     Node* b1 = addNode(b, 100);  // a high z inside a lower subtree stays below it
     Node* c = addNode(scene, 1);
     onNode(scene, "scene", false);
-    for (auto& p : std::vector<std::pair<Node*, const char*>>{{b1, "b1"}, {a, "a"}, {c, "c"}, {a0, "a0"},
-                                                              {b, "b"},   {a1, "a1"}}) {
+    for (auto& p : std::vector<std::pair<Node*, const char*>>{
+             {b1, "b1"}, {a, "a"}, {c, "c"}, {a0, "a0"}, {b, "b"}, {a1, "a1"}}) {
         onNode(p.first, p.second, false);
     }
     touch(TouchPhase::Began);
-    EXPECT_EQ(log, (Log{"c:began0", "a1:began0", "a:began0", "a0:began0", "b1:began0", "b:began0", "scene:began0"}));
+    EXPECT_EQ(log, (Log{"c:began0", "a1:began0", "a:began0", "a0:began0", "b1:began0", "b:began0",
+                        "scene:began0"}));
 
     // Reordering changes who is on top.
     log.clear();
     b->setLocalZOrder(2);
     touch(TouchPhase::Began, 1);
-    EXPECT_EQ(log, (Log{"b1:began1", "b:began1", "c:began1", "a1:began1", "a:began1", "a0:began1", "scene:began1"}));
+    EXPECT_EQ(log, (Log{"b1:began1", "b:began1", "c:began1", "a1:began1", "a:began1", "a0:began1",
+                        "scene:began1"}));
 }
 
 TEST_F(EventDispatcherTest, FixedPrioritiesGoAroundTheSceneGraph) {
@@ -151,7 +159,8 @@ TEST_F(EventDispatcherTest, FixedPrioritiesGoAroundTheSceneGraph) {
     fixed(-10, "-10", false);
     fixed(-1, "-1 second", false);
     touch(TouchPhase::Began);
-    EXPECT_EQ(log, (Log{"-10:began0", "-1 first:began0", "-1 second:began0", "node:began0", "+1:began0", "+5:began0"}));
+    EXPECT_EQ(log, (Log{"-10:began0", "-1 first:began0", "-1 second:began0", "node:began0", "+1:began0",
+                        "+5:began0"}));
 }
 
 TEST_F(EventDispatcherTest, ListenersOfNodesNotRunningOrHiddenAreSkipped) {
@@ -202,18 +211,21 @@ TEST_F(EventDispatcherTest, ListenersRemovedInsideACallbackHearNothingMore) {
         Log expected;
     };
     const Case cases[] = {
-        {"removes the next one", [](EventDispatcher* d, EventListener*, EventListener* o) { d->removeListener(o); },
+        {"removes the next one",
+         [](EventDispatcher* d, EventListener*, EventListener* o) { d->removeListener(o); },
          {"first:began0", "first:moved0", "first:ended0"}},
-        {"removes itself", [](EventDispatcher* d, EventListener* s, EventListener*) { d->removeListener(s); },
+        {"removes itself",
+         [](EventDispatcher* d, EventListener* s, EventListener*) { d->removeListener(s); },
          {"first:began0", "second:began0", "second:moved0", "second:ended0"}},
-        {"removes everyone", [](EventDispatcher* d, EventListener*, EventListener*) { d->removeAllListeners(); },
+        {"removes everyone",
+         [](EventDispatcher* d, EventListener*, EventListener*) { d->removeAllListeners(); },
          {"first:began0"}},
     };
     for (const Case& c : cases) {
         events->removeAllListeners();
         log.clear();
-        EventListenerTouchOneByOne* first = fixed(-1, "first");
-        EventListenerTouchOneByOne* second = fixed(1, "second");
+        SingleTouchListener* first = fixed(-1, "first");
+        SingleTouchListener* second = fixed(1, "second");
         auto began = first->onTouchBegan;
         auto inBegan = c.inBegan;
         EventDispatcher* d = events;
@@ -249,7 +261,7 @@ TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainInsideACallbackStaysRegi
     Node* from = addNode(scene);
     Node* to = addNode(scene);
     RefPtr<Node> piece(addNode(from));
-    RefPtr<EventListenerTouchOneByOne> l(EventListenerTouchOneByOne::create());
+    RefPtr<SingleTouchListener> l(SingleTouchListener::create());
     int began = 0;
     l->onTouchBegan = [&](Touch*) {
         ++began;
@@ -273,7 +285,7 @@ TEST_F(EventDispatcherTest, ListenerRemovedAndAddedAgainInsideACallbackStaysRegi
 // Registered again during an event, a listener counts as new: it waits for the next one.
 TEST_F(EventDispatcherTest, ListenerReaddedDuringAnEventWaitsForTheNextEvent) {
     auto* first = fixed(-1, "first", false);
-    RefPtr<EventListenerTouchOneByOne> second(fixed(1, "second", false));
+    RefPtr<SingleTouchListener> second(fixed(1, "second", false));
     auto began = first->onTouchBegan;
     bool done = false;
     first->onTouchBegan = [&, began](Touch* t) {
@@ -306,7 +318,7 @@ TEST_F(EventDispatcherTest, GlobalSwitchAndDisabledListenersSilenceEvents) {
 // must not leave a claim behind for the next touch with the same id.
 TEST_F(EventDispatcherTest, TouchEndedWhileSwitchedOffLeavesNoClaim) {
     bool claim = true;
-    auto* l = EventListenerTouchOneByOne::create();
+    auto* l = SingleTouchListener::create();
     l->onTouchBegan = [&](Touch*) { return claim; };
     l->onTouchMoved = [&](Touch*) { log.push_back("moved"); };
     l->onTouchEnded = [&](Touch*) { log.push_back("ended"); };
@@ -342,8 +354,8 @@ TEST_F(EventDispatcherTest, TwoTouchesAtOnceAreTrackedSeparately) {
     EXPECT_EQ(events->getActiveTouchCount(), 1u);
     touch(TouchPhase::Moved, 0, Vec2(900, 100));  // crossing over does not change the owner
     touch(TouchPhase::Ended, 0, Vec2(900, 100));
-    EXPECT_EQ(log, (Log{"left:began0", "right:began1", "left:moved0", "right:moved1", "right:ended1", "left:moved0",
-                        "left:ended0"}));
+    EXPECT_EQ(log, (Log{"left:began0", "right:began1", "left:moved0", "right:moved1", "right:ended1",
+                        "left:moved0", "left:ended0"}));
     EXPECT_EQ(events->getActiveTouchCount(), 0u);
 }
 
@@ -367,7 +379,7 @@ TEST_F(EventDispatcherTest, CancelAllTouchesCancelsEachActiveTouch) {
 
 TEST_F(EventDispatcherTest, KeysReachKeyboardListenersInPriorityOrder) {
     auto keys = [&](const std::string& name) {
-        auto* k = EventListenerKeyboard::create();
+        auto* k = KeyboardListener::create();
         k->onKeyPressed = [&, name](KeyCode key) { log.push_back(name + " down " + keyCodeName(key)); };
         k->onKeyReleased = [&, name](KeyCode key) { log.push_back(name + " up " + keyCodeName(key)); };
         return k;
@@ -382,8 +394,8 @@ TEST_F(EventDispatcherTest, KeysReachKeyboardListenersInPriorityOrder) {
     fixed(1, "touch");
     events->dispatchKey(KeyCode::Space, true);
     events->dispatchKey(KeyCode::Escape, false);
-    EXPECT_EQ(log, (Log{"early down space", "node down space", "late down space", "early up escape", "node up escape",
-                        "late up escape"}));
+    EXPECT_EQ(log, (Log{"early down space", "node down space", "late down space", "early up escape",
+                        "node up escape", "late up escape"}));
 }
 
 }  // namespace
@@ -432,7 +444,7 @@ TEST_F(EventDispatcherTest, TheInputTapHearsOutsideEventsOnceAndNoneOfTheirTrans
     events->setInputTap(&heard);
     events->setInputFilter(&filter);
     fixed(1, "pad");
-    auto* keys = EventListenerKeyboard::create();
+    auto* keys = KeyboardListener::create();
     // A listener that answers a key with a touch of its own: derived, not heard.
     keys->onKeyPressed = [this](KeyCode) { events->dispatchTouch(TouchPhase::Began, 9, Vec2(3, 3)); };
     events->addListenerWithFixedPriority(keys, 2);

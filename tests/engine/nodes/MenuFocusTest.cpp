@@ -50,12 +50,12 @@ protected:
         return m;
     }
     // A 100 x 50 item centred at (x, y) that records its activations.
-    MenuItemSprite* addItem(Menu* menu, const std::string& name, float x, float y) {
+    SpriteMenuItem* addItem(Menu* menu, const std::string& name, float x, float y) {
         Node* normal = Node::create();
         normal->setContentSize(Size(100, 50));
         Node* pressed = Node::create();
         pressed->setContentSize(Size(100, 50));
-        auto* item = MenuItemSprite::create(normal, pressed, nullptr,
+        auto* item = SpriteMenuItem::create(normal, pressed, nullptr,
                                             [this, name](MenuItem*) { pressedNames.push_back(name); });
         item->setPosition(Vec2(x, y));
         item->setName(name);
@@ -152,7 +152,7 @@ TEST_F(MenuFocusTest, TheTopMostMenuWithAnItemHasTheKeys) {
     Node* dialog = Node::create();
     scene->addChild(dialog, 10);
     Menu* panel = addMenu(dialog);
-    MenuItemSprite* ok = addItem(panel, "ok", 480, 320);
+    SpriteMenuItem* ok = addItem(panel, "ok", 480, 320);
     key(KeyCode::Enter);
     EXPECT_EQ(pressedNames, std::vector<std::string>{"ok"});
     // A dialog whose items cannot take focus gives the keys back.
@@ -184,9 +184,9 @@ TEST_F(MenuFocusTest, InitialFocusIsTheChosenItemAndNeverARefusedOne) {
     };
     for (const Case& c : cases) {
         Menu* m = addMenu(scene);
-        MenuItemSprite* a = addItem(m, "a", 200, 300);
+        SpriteMenuItem* a = addItem(m, "a", 200, 300);
         addItem(m, "b", 400, 300);
-        MenuItemSprite* cItem = addItem(m, "c", 600, 300);
+        SpriteMenuItem* cItem = addItem(m, "c", 600, 300);
         a->setFirstFocusRefused(c.refuseFirst);
         if (c.chosen) m->setInitialFocusItem(cItem);
         EXPECT_EQ(focusedName(), c.expected) << c.name;
@@ -197,7 +197,7 @@ TEST_F(MenuFocusTest, InitialFocusIsTheChosenItemAndNeverARefusedOne) {
 
 TEST_F(MenuFocusTest, EnterAndSpacePressLikeAFingerAndAHeldFingerRefusesThem) {
     Menu* m = addMenu(scene);
-    MenuItemSprite* a = addItem(m, "a", 200, 300);
+    SpriteMenuItem* a = addItem(m, "a", 200, 300);
     key(KeyCode::Enter);
     key(KeyCode::Space);
     EXPECT_EQ(pressedNames, (std::vector<std::string>{"a", "a"}));
@@ -246,8 +246,8 @@ TEST_F(MenuFocusTest, NothingHappensWhileTheDispatcherIsOff) {
 
 TEST_F(MenuFocusTest, TheFrameFollowsTheFocusAndATouchHidesIt) {
     Menu* m = addMenu(scene);
-    MenuItemSprite* a = addItem(m, "a", 200, 300);
-    MenuItemSprite* b = addItem(m, "b", 600, 300);
+    SpriteMenuItem* a = addItem(m, "a", 200, 300);
+    SpriteMenuItem* b = addItem(m, "b", 600, 300);
     step();
     EXPECT_EQ(a->getChildByTag(MenuFocus::kFrameTag), nullptr);
     key(KeyCode::Right);
@@ -268,7 +268,7 @@ TEST_F(MenuFocusTest, TheFrameFollowsTheFocusAndATouchHidesIt) {
 
 TEST_F(MenuFocusTest, AnItemRemovedByItsOwnPressIsSafeAndTheFocusMovesOn) {
     Menu* m = addMenu(scene);
-    MenuItemSprite* a = addItem(m, "a", 200, 300);
+    SpriteMenuItem* a = addItem(m, "a", 200, 300);
     addItem(m, "b", 600, 300);
     a->setCallback([](MenuItem* self) { self->getParent()->removeFromParent(); });
     key(KeyCode::Right);
@@ -299,8 +299,8 @@ TEST_F(MenuFocusTest, AChosenFirstItemThatGrowsInLateStillGetsTheFocus) {
     // The next screen's buttons grow from nothing; the chosen one arrives last.
     Menu* next = addMenu(scene);
     next->setFocusScope(scene);
-    MenuItemSprite* wanted = addItem(next, "wanted", 300, 400);
-    MenuItemSprite* other = addItem(next, "other", 700, 400);
+    SpriteMenuItem* wanted = addItem(next, "wanted", 300, 400);
+    SpriteMenuItem* other = addItem(next, "other", 700, 400);
     next->setInitialFocusItem(wanted);
     wanted->setScale(0);
     other->setScale(0);

@@ -37,12 +37,13 @@ protected:
     }
 
     // A 100 x 50 item centred at (x, y) that records its activations.
-    MenuItemSprite* addItem(const std::string& name, float x, float y) {
+    SpriteMenuItem* addItem(const std::string& name, float x, float y) {
         Node* normal = Node::create();
         normal->setContentSize(Size(100, 50));
         Node* pressed = Node::create();
         pressed->setContentSize(Size(100, 50));
-        auto* item = MenuItemSprite::create(normal, pressed, nullptr, [this, name](MenuItem*) { log.push_back(name); });
+        auto* item = SpriteMenuItem::create(normal, pressed, nullptr,
+                                            [this, name](MenuItem*) { log.push_back(name); });
         item->setPosition(Vec2(x, y));
         menu->addChild(item);
         return item;
@@ -54,7 +55,7 @@ protected:
 };
 
 TEST_F(MenuTest, PressShowsPressedImageAndReleaseActivates) {
-    MenuItemSprite* a = addItem("a", 200, 200);
+    SpriteMenuItem* a = addItem("a", 200, 200);
     touch(TouchPhase::Began, 0, 210, 205);
     EXPECT_TRUE(a->isSelected());
     EXPECT_TRUE(a->getPressedImage()->isVisible());
@@ -68,8 +69,8 @@ TEST_F(MenuTest, PressShowsPressedImageAndReleaseActivates) {
 }
 
 TEST_F(MenuTest, PressFollowsTheFingerAndReleaseActivatesTheItemUnderIt) {
-    MenuItemSprite* a = addItem("a", 200, 200);
-    MenuItemSprite* b = addItem("b", 400, 200);
+    SpriteMenuItem* a = addItem("a", 200, 200);
+    SpriteMenuItem* b = addItem("b", 400, 200);
     touch(TouchPhase::Began, 0, 200, 200);
     touch(TouchPhase::Moved, 0, 300, 200);  // between the two: nothing pressed
     EXPECT_FALSE(a->isSelected());
@@ -104,7 +105,7 @@ TEST_F(MenuTest, DisabledItemsAndHiddenOrDisabledMenusTakeNoTouch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MenuItemSprite* a = addItem("a", 200, 200);
+        SpriteMenuItem* a = addItem("a", 200, 200);
         c.setup(menu, a);
         touch(TouchPhase::Began, 0, 200, 200);
         touch(TouchPhase::Ended, 0, 200, 200);
@@ -121,7 +122,7 @@ TEST_F(MenuTest, DisabledItemsAndHiddenOrDisabledMenusTakeNoTouch) {
 TEST_F(MenuTest, DisabledImageShowsWhileDisabled) {
     Node* normal = Node::create();
     Node* disabled = Node::create();
-    auto* item = MenuItemSprite::create(normal, nullptr, disabled);
+    auto* item = SpriteMenuItem::create(normal, nullptr, disabled);
     item->setEnabled(false);
     EXPECT_TRUE(disabled->isVisible());
     EXPECT_FALSE(normal->isVisible());
@@ -131,7 +132,7 @@ TEST_F(MenuTest, DisabledImageShowsWhileDisabled) {
 }
 
 TEST_F(MenuTest, ItemRemovedByItsOwnCallbackIsSafe) {
-    MenuItemSprite* a = addItem("a", 200, 200);
+    SpriteMenuItem* a = addItem("a", 200, 200);
     a->setCallback([this](MenuItem* self) {
         self->removeFromParent();
         log.push_back("removed");
@@ -144,13 +145,13 @@ TEST_F(MenuTest, ItemRemovedByItsOwnCallbackIsSafe) {
 }
 
 TEST_F(MenuTest, MenuOnTopTakesTheTouchFirstAndSwallowsIt) {
-    MenuItemSprite* below = addItem("below", 200, 200);
+    SpriteMenuItem* below = addItem("below", 200, 200);
     Menu* top = Menu::create();
     top->setPosition(Vec2(0, 0));
     scene->addChild(top, 1);
     Node* n = Node::create();
     n->setContentSize(Size(100, 50));
-    auto* over = MenuItemSprite::create(n, nullptr, nullptr, [this](MenuItem*) { log.push_back("top"); });
+    auto* over = SpriteMenuItem::create(n, nullptr, nullptr, [this](MenuItem*) { log.push_back("top"); });
     over->setPosition(Vec2(200, 200));
     top->addChild(over);
     touch(TouchPhase::Began, 0, 200, 200);
@@ -165,8 +166,9 @@ TEST_F(MenuTest, ToggleShowsTheNextSubItemBeforeItsCallback) {
     auto* on = MenuItem::create();
     on->setContentSize(Size(80, 80));
     std::vector<unsigned> seen;
-    MenuItemToggle* toggle = MenuItemToggle::create(
-        {off, on}, [&seen](MenuItem* item) { seen.push_back(static_cast<MenuItemToggle*>(item)->getSelectedIndex()); });
+    ToggleMenuItem* toggle = ToggleMenuItem::create({off, on}, [&seen](MenuItem* item) {
+        seen.push_back(static_cast<ToggleMenuItem*>(item)->getSelectedIndex());
+    });
     toggle->setPosition(Vec2(500, 300));
     menu->addChild(toggle);
     EXPECT_EQ(toggle->getSelectedItem(), off);
@@ -183,7 +185,7 @@ TEST_F(MenuTest, ToggleShowsTheNextSubItemBeforeItsCallback) {
 }
 
 TEST_F(MenuTest, LeavingTheSceneWhileTrackingUnpressesTheItem) {
-    MenuItemSprite* a = addItem("a", 200, 200);
+    SpriteMenuItem* a = addItem("a", 200, 200);
     touch(TouchPhase::Began, 0, 200, 200);
     ASSERT_TRUE(a->isSelected());
     menu->removeFromParentAndCleanup(false);

@@ -107,7 +107,7 @@ TEST_F(InputScriptTest, MalformedLinesAreLoggedWithTheirNumberAndSkipped) {
 TEST_F(InputScriptTest, DispatchFeedsEachFrameOnceAndInOrder) {
     EventDispatcher dispatcher;
     std::vector<std::string> heard;
-    auto* touches = EventListenerTouchOneByOne::create();
+    auto* touches = SingleTouchListener::create();
     touches->onTouchBegan = [&](Touch* t) {
         heard.push_back("down " + std::to_string(t->getId()));
         return true;
@@ -118,7 +118,7 @@ TEST_F(InputScriptTest, DispatchFeedsEachFrameOnceAndInOrder) {
                         std::to_string(int(t->getLocation().x)));
     };
     dispatcher.addListenerWithFixedPriority(touches, 1);
-    auto* keys = EventListenerKeyboard::create();
+    auto* keys = KeyboardListener::create();
     keys->onKeyPressed = [&](KeyCode k) { heard.push_back(std::string("key ") + keyCodeName(k)); };
     dispatcher.addListenerWithFixedPriority(keys, 2);
 
@@ -167,7 +167,7 @@ TEST_F(InputScriptTest, StickReachesOnlyTheInputFilter) {
     EventDispatcher dispatcher;
     dispatcher.setInputFilter(&filter);
     std::vector<std::string> heard;
-    auto* keys = EventListenerKeyboard::create();
+    auto* keys = KeyboardListener::create();
     keys->onKeyPressed = [&](KeyCode k) { heard.push_back(keyCodeName(k)); };
     dispatcher.addListenerWithFixedPriority(keys, 1);
     InputScript s = InputScript::parse("0 stick 0.25 -1\n0 key-down up\n0 key-down pad-b\n", "f");

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         ControlsTest::SetUp();
         // Whatever lies under the button: it hears every touch that the button does not claim.
-        below = fl::EventListenerTouchOneByOne::create();
+        below = fl::SingleTouchListener::create();
         below->onTouchBegan = [this](fl::Touch*) {
             ++belowBegan;
             return true;
@@ -26,7 +26,7 @@ protected:
         fl::Director::getInstance()->getEventDispatcher()->addListenerWithFixedPriority(below, 1);
     }
 
-    fl::EventListenerTouchOneByOne* below = nullptr;
+    fl::SingleTouchListener* below = nullptr;
     int belowBegan = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/ProgressBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +43,8 @@ Vec2 exitPoint(const Vec2& c, const Vec2& d) {
 
 }  // namespace
 
-ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    auto* timer = new ProgressTimer();
+ProgressBar* ProgressBar::create(Sprite* sprite) {
+    auto* timer = new ProgressBar();
     if (!timer->initWithSprite(sprite)) {
         delete timer;
         return nullptr;
@@ -53,7 +53,7 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
     return timer;
 }
 
-bool ProgressTimer::initWithSprite(Sprite* sprite) {
+bool ProgressBar::initWithSprite(Sprite* sprite) {
     if (!Node::init()) return false;
     if (!sprite) {
         logWarn("progress timer: no sprite");
@@ -64,20 +64,24 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
     return true;
 }
 
-void ProgressTimer::setSprite(Sprite* sprite) {
+void ProgressBar::setSprite(Sprite* sprite) {
     _sprite = sprite;
     setContentSize(sprite ? sprite->getContentSize() : Size());
 }
 
-void ProgressTimer::setPercentage(float percent) { _percentage = clampf(percent, 0, 100); }
+void ProgressBar::setPercentage(float percent) {
+    _percentage = clampf(percent, 0, 100);
+}
 
-void ProgressTimer::setMidpoint(const Vec2& midpoint) {
+void ProgressBar::setMidpoint(const Vec2& midpoint) {
     _midpoint = Vec2(clampf(midpoint.x, 0, 1), clampf(midpoint.y, 0, 1));
 }
 
-void ProgressTimer::setBarChangeRate(const Vec2& rate) { _rate = Vec2(clampf(rate.x, 0, 1), clampf(rate.y, 0, 1)); }
+void ProgressBar::setBarChangeRate(const Vec2& rate) {
+    _rate = Vec2(clampf(rate.x, 0, 1), clampf(rate.y, 0, 1));
+}
 
-Color4B ProgressTimer::vertexColor() const {
+Color4B ProgressBar::vertexColor() const {
     const Color3B& own = getDisplayedColor();
     const Color3B& tint = _sprite->getColor();
     Color3B mixed(static_cast<uint8_t>(own.r * tint.r / 255), static_cast<uint8_t>(own.g * tint.g / 255),
@@ -86,7 +90,7 @@ Color4B ProgressTimer::vertexColor() const {
     return Sprite::vertexColor(mixed, opacity, _sprite->getBlendFunc());
 }
 
-void ProgressTimer::draw(Renderer& renderer, const AffineTransform& toWorld) {
+void ProgressBar::draw(Renderer& renderer, const AffineTransform& toWorld) {
     Quad quad;
     if (!_sprite || _percentage <= 0 || !_sprite->getLocalQuad(&quad)) return;
     if (_type == Type::Bar) {
@@ -96,7 +100,7 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& toWorld) {
     }
 }
 
-void ProgressTimer::drawBar(Renderer& renderer, const Quad& picture, const AffineTransform& toWorld) {
+void ProgressBar::drawBar(Renderer& renderer, const Quad& picture, const AffineTransform& toWorld) {
     float alpha = _percentage / 100.0f;
     Vec2 mid = _reverse ? Vec2(1 - _midpoint.x, 1 - _midpoint.y) : _midpoint;
     float halfX = ((1 - _rate.x) + alpha * _rate.x) * 0.5f;
@@ -134,7 +138,7 @@ void ProgressTimer::drawBar(Renderer& renderer, const Quad& picture, const Affin
     renderer.drawQuad(_sprite->getTexture(), blend, quad);
 }
 
-void ProgressTimer::drawRadial(Renderer& renderer, const Quad& picture, const AffineTransform& toWorld) {
+void ProgressBar::drawRadial(Renderer& renderer, const Quad& picture, const AffineTransform& toWorld) {
     float alpha = _percentage / 100.0f;
     float sign = _reverse ? -1.0f : 1.0f;
     float end = alpha * kTwoPi;
@@ -155,7 +159,8 @@ void ProgressTimer::drawRadial(Renderer& renderer, const Quad& picture, const Af
         if (a < 0) a += kTwoPi;
         if (a > 1e-6f && a < end - 1e-6f) corners.push_back({a, k});
     }
-    std::sort(corners.begin(), corners.end(), [](const Corner& l, const Corner& r) { return l.angle < r.angle; });
+    std::sort(corners.begin(), corners.end(),
+              [](const Corner& l, const Corner& r) { return l.angle < r.angle; });
 
     std::vector<Vec2> points;
     points.push_back(c);

@@ -23,12 +23,12 @@ namespace fl {
 class Sprite;
 struct Quad;
 
-class ProgressTimer : public Node, public ProgressTarget {
+class ProgressBar : public Node, public ProgressTarget {
 public:
     enum class Type { Bar, Radial };
 
     /// Null (with a log line) without a sprite.
-    static ProgressTimer* create(Sprite* sprite);
+    static ProgressBar* create(Sprite* sprite);
     bool initWithSprite(Sprite* sprite);
 
     void setSprite(Sprite* sprite);

@@ -1,4 +1,4 @@
-#include "engine/nodes/MenuItemImage.h"
+#include "engine/nodes/ImageMenuItem.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 // Normal, pressed and disabled frames side by side in one 64 x 16 atlas, 20 x 10 each.
 constexpr float kNormalU = 0, kPressedU = 20 / 64.f, kDisabledU = 40 / 64.f;
 
-class MenuItemImageTest : public test::DrawingTest {
+class ImageMenuItemTest : public test::DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
@@ -47,7 +47,7 @@ protected:
         EXPECT_EQ(calls.size(), 1u);
         return calls.size() == 1 ? calls[0].vertices[0].u : -1;
     }
-    MenuItemImage* addItem(MenuItemImage* item) {
+    ImageMenuItem* addItem(ImageMenuItem* item) {
         if (!item) return nullptr;
         item->setPosition(200, 200);
         menu->addChild(item);
@@ -59,8 +59,8 @@ protected:
     int activations = 0;
 };
 
-TEST_F(MenuItemImageTest, FramesShowNormalPressedWhileHeldAndDisabled) {
-    MenuItemImage* item = addItem(MenuItemImage::createWithSpriteFrameNames(
+TEST_F(ImageMenuItemTest, FramesShowNormalPressedWhileHeldAndDisabled) {
+    ImageMenuItem* item = addItem(ImageMenuItem::createWithSpriteFrameNames(
         "btn_normal.png", "btn_press.png", "btn_disable.png", [this](MenuItem*) { ++activations; }));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getContentSize(), Size(20, 10));
@@ -84,15 +84,15 @@ TEST_F(MenuItemImageTest, FramesShowNormalPressedWhileHeldAndDisabled) {
     EXPECT_NEAR(drawnU(), kDisabledU, 1e-6f);
 }
 
-TEST_F(MenuItemImageTest, AMissingNormalImageMakesNoItemAndOtherMissingImagesShowTheNormalOne) {
+TEST_F(ImageMenuItemTest, AMissingNormalImageMakesNoItemAndOtherMissingImagesShowTheNormalOne) {
     fltest::LogCapture log;
-    EXPECT_EQ(MenuItemImage::createWithSpriteFrameNames("nope.png", "btn_press.png"), nullptr);
+    EXPECT_EQ(ImageMenuItem::createWithSpriteFrameNames("nope.png", "btn_press.png"), nullptr);
     EXPECT_TRUE(log.has("nope.png")) << log.all();
-    EXPECT_EQ(MenuItemImage::createWithSpriteFrameNames("", "btn_press.png"), nullptr);
+    EXPECT_EQ(ImageMenuItem::createWithSpriteFrameNames("", "btn_press.png"), nullptr);
 
     log.lines.clear();
-    MenuItemImage* item = addItem(
-        MenuItemImage::createWithSpriteFrameNames("btn_normal.png", "gone_press.png", "gone_disable.png"));
+    ImageMenuItem* item = addItem(
+        ImageMenuItem::createWithSpriteFrameNames("btn_normal.png", "gone_press.png", "gone_disable.png"));
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(log.has("gone_press.png")) << log.all();
     EXPECT_TRUE(log.has("gone_disable.png")) << log.all();
@@ -104,15 +104,15 @@ TEST_F(MenuItemImageTest, AMissingNormalImageMakesNoItemAndOtherMissingImagesSho
     EXPECT_NEAR(drawnU(), kNormalU, 1e-6f);
 }
 
-TEST_F(MenuItemImageTest, PictureFilesComeThroughTheTextureCache) {
+TEST_F(ImageMenuItemTest, PictureFilesComeThroughTheTextureCache) {
     fltest::ScratchDir dir;
     FileUtils::getInstance()->setAssetRoot(dir.path);
     std::filesystem::create_directories(dir.file("ui"));
     writePng(dir.file("ui/n.png"), 16, 8, std::vector<uint8_t>(16 * 8 * 4, 255));
     writePng(dir.file("ui/p.png"), 24, 12, std::vector<uint8_t>(24 * 12 * 4, 255));
 
-    MenuItemImage* item =
-        addItem(MenuItemImage::create("ui/n.png", "ui/p.png", [this](MenuItem*) { ++activations; }));
+    ImageMenuItem* item =
+        addItem(ImageMenuItem::create("ui/n.png", "ui/p.png", [this](MenuItem*) { ++activations; }));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getContentSize(), Size(16, 8));
     auto* pressed = dynamic_cast<Sprite*>(item->getPressedImage());
@@ -124,7 +124,7 @@ TEST_F(MenuItemImageTest, PictureFilesComeThroughTheTextureCache) {
     EXPECT_EQ(activations, 1);
 
     fltest::LogCapture log;
-    EXPECT_EQ(MenuItemImage::create("ui/none.png", "ui/p.png"), nullptr);
+    EXPECT_EQ(ImageMenuItem::create("ui/none.png", "ui/p.png"), nullptr);
     EXPECT_TRUE(log.has("ui/none.png")) << log.all();
 }
 

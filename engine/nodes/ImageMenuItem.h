@@ -1,5 +1,5 @@
 #pragma once
-// A MenuItemSprite whose normal, pressed and disabled images are Sprites made
+// A SpriteMenuItem whose normal, pressed and disabled images are Sprites made
 // from picture files (TextureCache) or sprite-frame names (SpriteFrameCache).
 // An empty name means no such image; a name that cannot be found is logged.
 // Without a normal image the item is not made (null); without a pressed or
@@ -11,17 +11,17 @@
 
 namespace fl {
 
-class MenuItemImage : public MenuItemSprite {
+class ImageMenuItem : public SpriteMenuItem {
 public:
-    static MenuItemImage* create(const std::string& normalFile, const std::string& pressedFile,
+    static ImageMenuItem* create(const std::string& normalFile, const std::string& pressedFile,
                                  const std::string& disabledFile = "", Callback callback = nullptr);
-    static MenuItemImage* create(const std::string& normalFile, const std::string& pressedFile,
+    static ImageMenuItem* create(const std::string& normalFile, const std::string& pressedFile,
                                  Callback callback);
-    static MenuItemImage* createWithSpriteFrameNames(const std::string& normalName,
+    static ImageMenuItem* createWithSpriteFrameNames(const std::string& normalName,
                                                      const std::string& pressedName,
                                                      const std::string& disabledName = "",
                                                      Callback callback = nullptr);
-    static MenuItemImage* createWithSpriteFrameNames(const std::string& normalName,
+    static ImageMenuItem* createWithSpriteFrameNames(const std::string& normalName,
                                                      const std::string& pressedName, Callback callback);
 };
 

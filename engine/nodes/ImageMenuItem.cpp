@@ -1,4 +1,4 @@
-#include "engine/nodes/MenuItemImage.h"
+#include "engine/nodes/ImageMenuItem.h"
 
 #include <utility>
 
@@ -21,7 +21,7 @@ Sprite* imageOrNull(MakeSprite make, const std::string& name, const char* role) 
     return sprite;
 }
 
-MenuItemImage* build(MakeSprite make, const std::string& normal, const std::string& pressed,
+ImageMenuItem* build(MakeSprite make, const std::string& normal, const std::string& pressed,
                      const std::string& disabled, MenuItem::Callback callback) {
     Sprite* normalImage = imageOrNull(make, normal, "normal");
     if (!normalImage) {
@@ -30,7 +30,7 @@ MenuItemImage* build(MakeSprite make, const std::string& normal, const std::stri
     }
     Sprite* pressedImage = imageOrNull(make, pressed, "pressed");
     Sprite* disabledImage = imageOrNull(make, disabled, "disabled");
-    auto* item = new MenuItemImage();
+    auto* item = new ImageMenuItem();
     if (!item->init(normalImage, pressedImage, disabledImage, std::move(callback))) {
         delete item;
         return nullptr;
@@ -41,24 +41,24 @@ MenuItemImage* build(MakeSprite make, const std::string& normal, const std::stri
 
 }  // namespace
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& pressedFile,
+ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::string& pressedFile,
                                      const std::string& disabledFile, Callback callback) {
     return build(fromFile, normalFile, pressedFile, disabledFile, std::move(callback));
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& pressedFile,
+ImageMenuItem* ImageMenuItem::create(const std::string& normalFile, const std::string& pressedFile,
                                      Callback callback) {
     return build(fromFile, normalFile, pressedFile, "", std::move(callback));
 }
 
-MenuItemImage* MenuItemImage::createWithSpriteFrameNames(const std::string& normalName,
+ImageMenuItem* ImageMenuItem::createWithSpriteFrameNames(const std::string& normalName,
                                                          const std::string& pressedName,
                                                          const std::string& disabledName, Callback callback) {
     return build(Sprite::createWithSpriteFrameName, normalName, pressedName, disabledName,
                  std::move(callback));
 }
 
-MenuItemImage* MenuItemImage::createWithSpriteFrameNames(const std::string& normalName,
+ImageMenuItem* ImageMenuItem::createWithSpriteFrameNames(const std::string& normalName,
                                                          const std::string& pressedName, Callback callback) {
     return build(Sprite::createWithSpriteFrameName, normalName, pressedName, "", std::move(callback));
 }

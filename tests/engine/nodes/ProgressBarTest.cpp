@@ -1,4 +1,4 @@
-#include "engine/nodes/ProgressTimer.h"
+#include "engine/nodes/ProgressBar.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@ namespace {
 
 using test::expectVertex;
 
-class ProgressTimerTest : public test::DrawingTest {
+class ProgressBarTest : public test::DrawingTest {
 protected:
     void SetUp() override {
         DrawingTest::SetUp();
         texture = solidTexture(100, 40);
-        timer = ProgressTimer::create(Sprite::createWithTexture(texture));
+        timer = ProgressBar::create(Sprite::createWithTexture(texture));
         timer->setAnchorPoint(Vec2());
         timer->retain();
     }
@@ -43,10 +43,10 @@ protected:
     }
 
     Texture* texture = nullptr;
-    ProgressTimer* timer = nullptr;
+    ProgressBar* timer = nullptr;
 };
 
-TEST_F(ProgressTimerTest, BarShowsItsPercentageFromTheMidpoint) {
+TEST_F(ProgressBarTest, BarShowsItsPercentageFromTheMidpoint) {
     EXPECT_EQ(timer->getContentSize(), Size(100, 40));
     struct Case {
         const char* name;
@@ -86,8 +86,8 @@ TEST_F(ProgressTimerTest, BarShowsItsPercentageFromTheMidpoint) {
     EXPECT_TRUE(draw().empty());
 }
 
-TEST_F(ProgressTimerTest, RadialSweepsClockwiseFromTwelveOClock) {
-    timer->setType(ProgressTimer::Type::Radial);
+TEST_F(ProgressBarTest, RadialSweepsClockwiseFromTwelveOClock) {
+    timer->setType(ProgressBar::Type::Radial);
     timer->setMidpoint(Vec2(0.5f, 0.5f));
     timer->setPercentage(25);
     const auto& calls = draw();
@@ -120,7 +120,7 @@ TEST_F(ProgressTimerTest, RadialSweepsClockwiseFromTwelveOClock) {
     }
 }
 
-TEST_F(ProgressTimerTest, ColourComesFromTimerAndSprite) {
+TEST_F(ProgressBarTest, ColourComesFromTimerAndSprite) {
     timer->getSprite()->setColor(Color3B(255, 0, 128));
     timer->setOpacity(128);
     timer->setPercentage(50);
@@ -130,7 +130,7 @@ TEST_F(ProgressTimerTest, ColourComesFromTimerAndSprite) {
     EXPECT_EQ(calls[0].vertices[0].color, Color4B(128, 0, 64, 128));
 }
 
-TEST_F(ProgressTimerTest, ProgressActionsDriveIt) {
+TEST_F(ProgressBarTest, ProgressActionsDriveIt) {
     Scene* scene = runScene();
     scene->addChild(timer);
     timer->runAction(ProgressFromTo::create(0.1f, 0, 60));
@@ -141,9 +141,9 @@ TEST_F(ProgressTimerTest, ProgressActionsDriveIt) {
     timer->removeFromParent();
 }
 
-TEST_F(ProgressTimerTest, NeedsASprite) {
+TEST_F(ProgressBarTest, NeedsASprite) {
     fltest::LogCapture log;
-    EXPECT_EQ(ProgressTimer::create(nullptr), nullptr);
+    EXPECT_EQ(ProgressBar::create(nullptr), nullptr);
     EXPECT_TRUE(log.has("no sprite"));
 }
 
