@@ -27,6 +27,11 @@ bool haveStrace() {
     return std::system("strace -V >/dev/null 2>&1") == 0;
 }
 
+// Some sandboxes forbid tracing even one's own child; strace is there but cannot work.
+bool straceCanTrace() {
+    return std::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") == 0;
+}
+
 std::string copyOf(const std::string& from, const std::string& name) {
     const std::string to = scenario::freshDataDir(name);
     fs::copy(from, to, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
@@ -97,6 +102,7 @@ KindOutcome killAtEachCall(const std::string& syscall, const std::string& before
 
 TEST(KillScenario, AKillWhileAWinIsStoredLeavesTheOldOrTheNewProgress) {
     ASSERT_TRUE(haveStrace()) << "this scenario needs strace (scripts/setup.sh installs it)";
+    if (!straceCanTrace()) GTEST_SKIP() << "this machine does not allow tracing a child process (ptrace)";
 
     // The progress before: a first launch that stored its starting values and won nothing.
     const std::string before = scenario::freshDataDir("kill-before");
