@@ -14,9 +14,18 @@
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
 #include "game/objects/Bomb.h"
+#include "game/objects/Bullet.h"
+#include "game/objects/DiCi.h"
+#include "game/objects/FireWall.h"
+#include "game/objects/ManEater.h"
 #include "game/objects/Monster.h"
+#include "game/objects/MonsterBombFire.h"
+#include "game/objects/MonsterDiCi.h"
+#include "game/objects/MonsterFire.h"
 #include "game/objects/Player.h"
 #include "game/objects/PlayerItem.h"
+#include "game/objects/ShuShou.h"
+#include "game/objects/SnowBallOrWorm.h"
 #include "game/objects/TransferDoor.h"
 #include "scenes/GameScene.h"
 
@@ -24,23 +33,15 @@ namespace autoplay {
 namespace {
 
 constexpr float kCell = 80.0f;
+// Points of drift around the alignment a hurt box is kept from.
+constexpr float kSlack = 6.0f;
+// Frames ahead a travelling object's path is foreseen, in steps of this many.
+constexpr int kForesight = 150;
+constexpr int kForesightStep = 6;
+// A boss's fire or claw lasts its picture (at most 9 frames of 0.15 s).
+constexpr int kBossFireFrames = 84;
 // Frames the result is left on screen before the next level starts.
 constexpr int kEndFrames = 30;
-
-// Cell types of objects that hurt on contact without blocking (spikes, hands,
-// fire walls, ghost fire, rolling and thrown objects).
-bool isHazardType(int type) {
-    switch (type) {
-        case 4:   // ghost fire
-        case 16:  // fire wall
-        case 38:  // grabbing hand
-        case 40:  // spikes
-        case 42:  // snowball or worm
-            return true;
-        default:
-            return false;
-    }
-}
 
 struct Grid {
     int cols;
@@ -61,6 +62,37 @@ CellRef cellOfNode(const Grid& g, const fl::Node* n) {
 // The cell of a walker standing with its feet at `p` (bottom centre).
 CellRef cellOfFeet(const Grid& g, fl::Vec2 p) {
     return cellOfPoint(g, p.x, p.y + kCell / 2);
+}
+
+// Where the player's box lies relative to its position (feet at the bottom centre).
+struct BoxShape {
+    float dx = -20;
+    float dy = 0;
+    float width = 40;
+    float height = 60;
+};
+
+// The player's box when it stands aligned on `c`, grown by `slack` points on every side
+// (it drifts up to a step off the alignment while it turns).
+fl::Rect boxOn(const Grid& g, const BoxShape& b, CellRef c, float slack) {
+    const float x = (static_cast<float>(c.col) + 0.5f) * kCell;
+    const float y = g.height - static_cast<float>(c.row + 1) * kCell;
+    return fl::Rect(x + b.dx - slack, y + b.dy - slack, b.width + 2 * slack, b.height + 2 * slack);
+}
+
+// Every cell where the player's box (or its bottom `feet` points, when positive)
+// would meet `hurt`.
+template <class Add>
+void cellsMeeting(const Grid& g, const BoxShape& b, const fl::Rect& hurt, float feet, float slack, Add add) {
+    const CellRef mid = cellOfPoint(g, hurt.getMidX(), hurt.getMidY());
+    for (int r = mid.row - 2; r <= mid.row + 2; ++r) {
+        for (int c = mid.col - 2; c <= mid.col + 2; ++c) {
+            if (c < 0 || r < 0 || c >= g.cols || r >= g.rows) continue;
+            fl::Rect box = boxOn(g, b, {c, r}, slack);
+            if (feet > 0) box.size.height = feet + 2 * slack;
+            if (box.intersectsRect(hurt)) add(CellRef{c, r});
+        }
+    }
 }
 
 void add(std::vector<CellRef>* list, CellRef c, const Grid& g) {
@@ -184,16 +216,60 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         w.framesPerCell = rate > 0.01f ? static_cast<int>(std::ceil(kCell / rate)) : 1 << 20;
         s.walkers.push_back(w);
     }
+    BoxShape shape;
+    {
+        const fl::Rect pb = player->getBoundingBox();
+        const fl::Vec2 pp = player->getPosition();
+        shape = {pb.origin.x - pp.x, pb.origin.y - pp.y, pb.size.width, pb.size.height};
+    }
+    auto hazard = [&](const fl::Rect& hurt, float feet) {
+        cellsMeeting(g, shape, hurt, feet, kSlack, [&](CellRef c) { s.hazards.push_back(c); });
+    };
+    std::map<const fl::Node*, fl::Vec2> seenNow;
+    // A travelling hurt box: where it will be over the next frames, from its last move.
+    auto travelling = [&](const fl::Node* key, const fl::Rect& hurt) {
+        const fl::Vec2 o = hurt.origin;
+        auto last = _lastSeenAt.find(key);
+        const fl::Vec2 v = last == _lastSeenAt.end() ? fl::Vec2(0, 0) : o - last->second;
+        seenNow[key] = o;
+        for (int t = 0; t <= kForesight; t += kForesightStep) {
+            fl::Rect at = hurt;
+            at.origin = o + v * static_cast<float>(t);
+            cellsMeeting(g, shape, at, 0, kSlack, [&](CellRef c) {
+                s.timed.push_back({c, std::max(0, t - kForesightStep), t + kForesightStep});
+            });
+            if (v.x == 0 && v.y == 0) break;
+        }
+    };
     for (fl::Node* child : layer->getChildren()) {
         if (const auto* item = dynamic_cast<const PlayerItem*>(child)) {
             add(&s.items, cellOfNode(g, item), g);
         } else if (const auto* door = dynamic_cast<const TransferDoor*>(child)) {
             s.door = {door->getCol(), door->getRow()};
             s.doorOpen = door->getIsOpen();
-        } else if (const auto* object = dynamic_cast<const MapObject*>(child)) {
-            if (isHazardType(object->getType())) add(&s.hazards, cellOfNode(g, object), g);
+        } else if (const auto* fire = dynamic_cast<const MonsterFire*>(child)) {
+            // A boss's fire or claw burns its cell until its picture ends.
+            const fl::Rect box(fire->getPosition().x, fire->getPosition().y, kCell, kCell);
+            cellsMeeting(g, shape, box, 0, kSlack,
+                         [&](CellRef c) { s.timed.push_back({c, 0, kBossFireFrames}); });
+        } else if (const auto* spikes = dynamic_cast<const DiCi*>(child)) {
+            const fl::Vec2 p = spikes->getPosition();
+            hazard(fl::Rect(p.x - 40, p.y, 80, 80), 0);
+        } else if (const auto* hand = dynamic_cast<const ShuShou*>(child)) {
+            const fl::Vec2 p = hand->getPosition();
+            hazard(fl::Rect(p.x - 40, p.y, 80, 80), ShuShou::kFeetHeight);
+        } else if (const auto* plant = dynamic_cast<const ManEater*>(child)) {
+            hazard(plant->getBiteBox(), 0);
+        } else if (const auto* wall = dynamic_cast<const FireWall*>(child)) {
+            const fl::Rect bb = wall->getBoundingBox();
+            travelling(wall, fl::Rect(bb.origin.x + kCell, bb.origin.y, kCell, kCell));
+        } else if (const auto* roller = dynamic_cast<const SnowBallOrWorm*>(child)) {
+            if (roller->getOpacity() == 0 || !roller->isVisible()) continue;
+            const fl::Rect bb = roller->getBoundingBox();
+            travelling(roller, fl::Rect(bb.origin.x + 1, bb.origin.y + 1, 78, 78));
         }
     }
+    _lastSeenAt.swap(seenNow);
     s.player = cellOfFeet(g, player->getPosition());
     s.bombsLeft = game->getBombNum();
     s.power = std::max(1, game->getBombPower());
@@ -229,6 +305,15 @@ void AutoPlayer::update() {
             }
         }
         return;
+    }
+    if (Player* player = game->getPlayer()) {
+        const float hp = player->getHP();
+        if (hp < _lastHp) {
+            _lastHit = _hitCause();
+            fl::logDebug("autoplay: frame %llu hit by %s, hp %.0f",
+                         static_cast<unsigned long long>(_director->getTotalFrames()), _lastHit.c_str(), hp);
+        }
+        _lastHp = hp;
     }
     bool ok = false;
     const Snapshot s = snapshot(&ok);
@@ -350,6 +435,9 @@ void AutoPlayer::_startLevel(size_t index) {
     config->setSelectLevel(std::atoi(name.c_str() + colon + 1));
     if (!_role.empty()) config->setSelectRoleName(_role);
     _bombSeen.clear();
+    _lastSeenAt.clear();
+    _lastHit.clear();
+    _lastHp = 1e9f;
     _hasCell = false;
     _step = Step::None;
     _bombsSeenCount = 0;
@@ -375,20 +463,53 @@ void AutoPlayer::_finishLevel(bool won, const std::string& cause) {
 }
 
 std::string AutoPlayer::_lossCause() const {
+    return _lastHit.empty() ? _hitCause() : _lastHit;
+}
+
+std::string AutoPlayer::_hitCause() const {
     GameManager* game = GameManager::getInstance();
     Player* player = game->getPlayer();
-    if (!player) return "trap";
-    const fl::Rect box = player->getBoundingBox();
+    fl::Node* layer = game->getMapTileLayer();
+    if (!player || !layer) return "unknown";
+    // The hit came a frame ago: look a little around the box.
+    fl::Rect box = player->getBoundingBox();
+    box.origin.x -= 4;
+    box.origin.y -= 4;
+    box.size.width += 8;
+    box.size.height += 8;
     for (const auto& f : MapUtil::getInstance()->getFlames()) {
-        if (box.intersectsRect(f->getBoundingBox())) return "flame";
+        if (box.intersectsRect(f->getBoundingBox()))
+            return dynamic_cast<const MonsterBombFire*>(f.get()) ? "boss bomb" : "flame";
     }
     for (const auto& m : MapUtil::getInstance()->getMonsters()) {
         const fl::Vec2 mp = m->getPosition();
-        if (std::fabs(mp.x - player->getPosition().x) < kCell &&
-            std::fabs(mp.y - player->getPosition().y) < kCell)
+        if (std::fabs(mp.x - player->getPosition().x) < kCell && std::fabs(mp.y - player->getPosition().y) < kCell)
             return "monster";
     }
-    return "trap";
+    for (fl::Node* child : layer->getChildren()) {
+        if (dynamic_cast<const MonsterDiCi*>(child)) {
+            if (box.intersectsRect(fl::Rect(child->getPosition().x, child->getPosition().y, kCell, kCell)))
+                return "boss claw";
+        } else if (dynamic_cast<const MonsterFire*>(child)) {
+            if (box.intersectsRect(fl::Rect(child->getPosition().x, child->getPosition().y, kCell, kCell)))
+                return "boss fire";
+        } else if (const auto* plant = dynamic_cast<const ManEater*>(child)) {
+            if (box.intersectsRect(plant->getBiteBox())) return "plant";
+        } else if (dynamic_cast<const DiCi*>(child)) {
+            const fl::Vec2 p = child->getPosition();
+            if (box.intersectsRect(fl::Rect(p.x - 40, p.y, 80, 80))) return "spikes";
+        } else if (dynamic_cast<const ShuShou*>(child)) {
+            const fl::Vec2 p = child->getPosition();
+            if (box.intersectsRect(fl::Rect(p.x - 40, p.y, 80, 80))) return "hand";
+        } else if (dynamic_cast<const FireWall*>(child)) {
+            const fl::Rect bb = child->getBoundingBox();
+            if (box.intersectsRect(fl::Rect(bb.origin.x + kCell, bb.origin.y, kCell, kCell))) return "fire wall";
+        } else if (const auto* roller = dynamic_cast<const SnowBallOrWorm*>(child)) {
+            if (box.intersectsRect(roller->getBoundingBox()))
+                return dynamic_cast<const Bullet*>(roller) ? "bullet" : roller->isWorm() ? "worm" : "snowball";
+        }
+    }
+    return "unknown";
 }
 
 std::string AutoPlayer::table(const std::vector<LevelOutcome>& outcomes) {

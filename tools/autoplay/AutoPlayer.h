@@ -16,8 +16,11 @@
 #include "engine/events/KeyCode.h"
 #include "tools/autoplay/GridPlanner.h"
 
+#include "engine/core/Geometry.h"
+
 namespace fl {
 class Director;
+class Node;
 }
 class Bomb;
 
@@ -31,7 +34,9 @@ struct LevelOutcome {
     int score = 0;
     int stars = 0;
     int hp = 0;
-    /// Why a level was lost: "flame", "monster", "trap", "time" (out of frames); empty when won.
+    /// Why a level was lost: what hurt the player last ("flame", "monster", "spikes", "hand",
+    /// "plant", "fire wall", "snowball", "worm", "bullet", "boss fire", "boss claw", "boss bomb",
+    /// "unknown") or "time" (out of frames); empty when won.
     std::string cause;
 };
 
@@ -74,6 +79,8 @@ private:
     void _startLevel(size_t index);
     void _finishLevel(bool won, const std::string& cause);
     std::string _lossCause() const;
+    /// What touches the player now, named for a loss table ("flame", "spikes", "boss fire"...).
+    std::string _hitCause() const;
 
     fl::Director* _director;
     GridPlanner _planner;
@@ -89,8 +96,12 @@ private:
     float _lastX = 0;
     float _lastY = 0;
     int _stuckFrames = 0;
+    float _lastHp = 1e9f;
+    std::string _lastHit;  // what hurt the player last in this level
     // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).
     std::map<const Bomb*, uint64_t> _bombSeen;
+    // Where each travelling hurt box was last frame, for its speed (a lookup only).
+    std::map<const fl::Node*, fl::Vec2> _lastSeenAt;
 
     std::vector<std::string> _levels;
     std::string _role;

@@ -104,6 +104,9 @@ Windows GridPlanner::dangerWindows(const Snapshot& s) const {
     for (const CellRef& f : s.flames) {
         if (s.inside(f.col, f.row)) danger[index(f)].push_back({0, kFlameFrames});
     }
+    for (const TimedDanger& t : s.timed) {
+        if (s.inside(t.at.col, t.at.row)) danger[index(t.at)].push_back({t.from, t.to});
+    }
     // Explosion time of every bomb, lowered along chains until nothing changes
     // (a handful of bombs: the quadratic relaxation is cheap).
     const size_t n = s.bombs.size();
@@ -283,10 +286,14 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         return false;
     };
 
-    // 1. Out of every cross that is coming, and away from a monster at arm's length.
-    if (!safeFrom(danger[index(s.player)], 0) || nearMonster(s.player)) {
+    auto onHazard = [&](CellRef c) {
+        return std::any_of(s.hazards.begin(), s.hazards.end(),
+                           [&](const CellRef& h) { return h.col == c.col && h.row == c.row; });
+    };
+    // 1. Out of every cross that is coming, off a trap, and away from a monster at arm's length.
+    if (!safeFrom(danger[index(s.player)], 0) || nearMonster(s.player) || onHazard(s.player)) {
         Path p = _search(
-            s, danger, [&](CellRef c, int) { return !nearMonster(c); }, true);
+            s, danger, [&](CellRef c, int) { return !nearMonster(c) && !onHazard(c); }, true);
         if (!p.found) p = _search(s, danger, anywhere, true);
         d.goal = "escape";
         d.step = p.found ? p.first : Step::None;

@@ -47,6 +47,14 @@ struct Walker {
     int framesPerCell = 80;
 };
 
+/// A cell that hurts during [from, to] frames from now (a travelling object
+/// passing, a boss's fire burning).
+struct TimedDanger {
+    CellRef at;
+    int from = 0;
+    int to = 0;
+};
+
 struct Snapshot {
     int cols = 0;
     int rows = 0;
@@ -56,6 +64,7 @@ struct Snapshot {
     std::vector<CellRef> monsters;  // cells a monster occupies (its cell and the one it enters)
     std::vector<Walker> walkers;    // the monsters, for predicting where they go
     std::vector<CellRef> hazards;   // traps and effects that hurt: never entered
+    std::vector<TimedDanger> timed; // hurts for a while only
     std::vector<CellRef> items;
     bool doorOpen = false;
     CellRef door{-1, -1};
