@@ -25,9 +25,13 @@
 #include "game/objects/Player.h"
 #include "game/objects/PlayerItem.h"
 #include "game/objects/ShuShou.h"
+#include "game/objects/SnowBallMan.h"
 #include "game/objects/SnowBallOrWorm.h"
 #include "game/objects/TransferDoor.h"
+#include "engine/nodes/Scene.h"
+#include "engine/storage/SettingsStore.h"
 #include "scenes/GameScene.h"
+#include "scenes/ResultLayer.h"
 
 namespace autoplay {
 namespace {
@@ -38,8 +42,12 @@ constexpr float kSlack = 6.0f;
 // Frames ahead a travelling object's path is foreseen, in steps of this many.
 constexpr int kForesight = 150;
 constexpr int kForesightStep = 6;
+// Frames a projectile takes to cross a cell.
+constexpr int kLaneFramesPerCell = static_cast<int>(kCell / SnowBallOrWorm::kStep) + 1;
 // A boss's fire or claw lasts its picture (at most 9 frames of 0.15 s).
 constexpr int kBossFireFrames = 84;
+// Frames a won level waits for the win panel's rating.
+constexpr int kWinPanelFrames = 180;
 // Frames the result is left on screen before the next level starts.
 constexpr int kEndFrames = 30;
 
@@ -92,6 +100,22 @@ void cellsMeeting(const Grid& g, const BoxShape& b, const fl::Rect& hurt, float 
             if (feet > 0) box.size.height = feet + 2 * slack;
             if (box.intersectsRect(hurt)) add(CellRef{c, r});
         }
+    }
+}
+
+// A travelling object's direction code (0 up, 1 down, 2 left, 3 right) as a unit vector, y up.
+fl::Vec2 directionOf(int code) {
+    switch (code) {
+        case 0:
+            return {0, 1};
+        case 1:
+            return {0, -1};
+        case 2:
+            return {-1, 0};
+        case 3:
+            return {1, 0};
+        default:
+            return {0, 0};
     }
 }
 
@@ -227,10 +251,11 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     };
     std::map<const fl::Node*, fl::Vec2> seenNow;
     // A travelling hurt box: where it will be over the next frames, from its last move.
-    auto travelling = [&](const fl::Node* key, const fl::Rect& hurt) {
+    auto travelling = [&](const fl::Node* key, const fl::Rect& hurt, fl::Vec2 known) {
         const fl::Vec2 o = hurt.origin;
         auto last = _lastSeenAt.find(key);
-        const fl::Vec2 v = last == _lastSeenAt.end() ? fl::Vec2(0, 0) : o - last->second;
+        fl::Vec2 v = last == _lastSeenAt.end() ? fl::Vec2(0, 0) : o - last->second;
+        if (known.x != 0 || known.y != 0) v = known;
         seenNow[key] = o;
         for (int t = 0; t <= kForesight; t += kForesightStep) {
             fl::Rect at = hurt;
@@ -239,6 +264,9 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                 s.timed.push_back({c, std::max(0, t - kForesightStep), t + kForesightStep});
             });
             if (v.x == 0 && v.y == 0) break;
+            // A projectile ends its trip on the first obstacle it meets.
+            const CellRef mid = cellOfPoint(g, at.getMidX(), at.getMidY());
+            if (t > 0 && s.at(mid.col, mid.row) != Cell::Free && s.at(mid.col, mid.row) != Cell::Bomb) break;
         }
     };
     for (fl::Node* child : layer->getChildren()) {
@@ -262,11 +290,31 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             hazard(plant->getBiteBox(), 0);
         } else if (const auto* wall = dynamic_cast<const FireWall*>(child)) {
             const fl::Rect bb = wall->getBoundingBox();
-            travelling(wall, fl::Rect(bb.origin.x + kCell, bb.origin.y, kCell, kCell));
+            travelling(wall, fl::Rect(bb.origin.x + kCell, bb.origin.y, kCell, kCell), fl::Vec2(1, 0));
         } else if (const auto* roller = dynamic_cast<const SnowBallOrWorm*>(child)) {
             if (roller->getOpacity() == 0 || !roller->isVisible()) continue;
             const fl::Rect bb = roller->getBoundingBox();
-            travelling(roller, fl::Rect(bb.origin.x + 1, bb.origin.y + 1, 78, 78));
+            travelling(roller, fl::Rect(bb.origin.x + 1, bb.origin.y + 1, 78, 78),
+                       directionOf(roller->getDirectionCode()) * SnowBallOrWorm::kStep);
+        } else if (const auto* launcher = dynamic_cast<const SnowBallMan*>(child)) {
+            // A new projectile may appear in front of a launcher at any time: the
+            // lane is taken as if one set out now, so the player never stands in it
+            // and crosses it only where a fresh one could not reach it in time.
+            const fl::Vec2 d = directionOf(launcher->getArgAt(0));
+            CellRef c{launcher->getCol() + static_cast<int>(d.x), launcher->getRow() - static_cast<int>(d.y)};
+            if (d.x == 0 && d.y == 0) continue;
+            const int trip = std::min(2, std::max(1, launcher->getArgAt(2)));
+            const float y = g.height - static_cast<float>(c.row + 1) * kCell;
+            const fl::Rect spawn(static_cast<float>(c.col) * kCell + 1, y + 1, 78, 78);
+            for (int t = 0; t <= trip * kLaneFramesPerCell; t += kForesightStep) {
+                fl::Rect at = spawn;
+                at.origin = spawn.origin + d * (SnowBallOrWorm::kStep * static_cast<float>(t));
+                const CellRef mid = cellOfPoint(g, at.getMidX(), at.getMidY());
+                if (t > 0 && s.at(mid.col, mid.row) != Cell::Free && s.at(mid.col, mid.row) != Cell::Bomb) break;
+                cellsMeeting(g, shape, at, 0, kSlack, [&](CellRef cell) {
+                    s.timed.push_back({cell, std::max(0, t - kForesightStep), t + kForesightStep});
+                });
+            }
         }
     }
     _lastSeenAt.swap(seenNow);
@@ -286,7 +334,9 @@ void AutoPlayer::update() {
         const auto result = game->getGameResult();
         const uint64_t age = _director->getTotalFrames() - _levelStart;
         if (result == GameManager::GameResult::Won) {
-            _finishLevel(true, "");
+            // The win panel adds its bonuses and rates the run a moment after the door.
+            const ResultLayer* panel = _resultPanel();
+            if ((panel && panel->getStars() > 0) || ++_winWait > kWinPanelFrames) _finishLevel(true, "");
         } else if (result == GameManager::GameResult::Lost) {
             _finishLevel(false, _lossCause());
         } else if (age > kLevelFrameLimit) {
@@ -308,7 +358,7 @@ void AutoPlayer::update() {
     }
     if (Player* player = game->getPlayer()) {
         const float hp = player->getHP();
-        if (hp < _lastHp) {
+        if (_lastHp >= 0 && hp < _lastHp) {
             _lastHit = _hitCause();
             fl::logDebug("autoplay: frame %llu hit by %s, hp %.0f",
                          static_cast<unsigned long long>(_director->getTotalFrames()), _lastHit.c_str(), hp);
@@ -380,10 +430,16 @@ void AutoPlayer::_steer(const Snapshot& now) {
         _from = nearest;
         _hasCell = true;
     }
+    if (_director->getTotalFrames() % 600 == 0) {
+        fl::logDebug("autoplay: %s, %d bombs left\n%s", _last.goal.c_str(), now.bombsLeft, now.draw().c_str());
+        for (const BombInfo& b : now.bombs)
+            fl::logDebug("autoplay: bomb (%d,%d) power %d in %d", b.col, b.row, b.power, b.framesLeft);
+    }
     if (!replan) return;
 
     Snapshot s = now;
     s.player = _from;
+    s.keepGoing = _last.target;
     const Decision before = _last;
     _last = _planner.plan(s);
     if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
@@ -397,9 +453,6 @@ void AutoPlayer::_steer(const Snapshot& now) {
             for (const BombInfo& b : s.bombs)
                 fl::logDebug("autoplay: bomb (%d,%d) power %d in %d", b.col, b.row, b.power, b.framesLeft);
         }
-    }
-    if (_last.goal == "wait" && _director->getTotalFrames() % 600 == 0) {
-        fl::logDebug("autoplay: waiting\n%s", s.draw().c_str());
     }
     const bool aligned = std::fabs(p.x - alignX(_from)) <= speed && std::fabs(p.y - alignY(_from)) <= speed;
     if (_last.layBomb && aligned && !_bombKeyDown) {
@@ -435,9 +488,11 @@ void AutoPlayer::_startLevel(size_t index) {
     config->setSelectLevel(std::atoi(name.c_str() + colon + 1));
     if (!_role.empty()) config->setSelectRoleName(_role);
     _bombSeen.clear();
+    _last = Decision();
+    _winWait = 0;
     _lastSeenAt.clear();
     _lastHit.clear();
-    _lastHp = 1e9f;
+    _lastHp = -1;
     _hasCell = false;
     _step = Step::None;
     _bombsSeenCount = 0;
@@ -454,12 +509,28 @@ void AutoPlayer::_finishLevel(bool won, const std::string& cause) {
     o.won = won;
     o.frames = _director->getTotalFrames() - _levelStart;
     o.score = game->getGameScore();
+    if (won) {
+        const ResultLayer* panel = _resultPanel();
+        // The panel's own rating of this run; the stored one is the best of all runs.
+        o.stars = panel && panel->getStars() > 0
+                      ? panel->getStars()
+                      : fl::SettingsStore::getInstance()->getInt(MapUtil::getInstance()->getMapName() + "_rate");
+    }
     if (Player* player = game->getPlayer()) o.hp = static_cast<int>(player->getHP());
     o.cause = cause;
     _outcomes.push_back(o);
     fl::logInfo("autoplay: %s %s after %llu frames, score %d", o.level.c_str(), won ? "won" : "lost",
                 static_cast<unsigned long long>(o.frames), o.score);
     _endWait = kEndFrames;
+}
+
+const ResultLayer* AutoPlayer::_resultPanel() const {
+    fl::Scene* scene = _director->getRunningScene();
+    if (!scene) return nullptr;
+    for (fl::Node* child : scene->getChildren()) {
+        if (const auto* panel = dynamic_cast<const ResultLayer*>(child)) return panel;
+    }
+    return nullptr;
 }
 
 std::string AutoPlayer::_lossCause() const {

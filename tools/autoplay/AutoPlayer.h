@@ -23,6 +23,7 @@ class Director;
 class Node;
 }
 class Bomb;
+class ResultLayer;
 
 namespace autoplay {
 
@@ -79,6 +80,8 @@ private:
     void _startLevel(size_t index);
     void _finishLevel(bool won, const std::string& cause);
     std::string _lossCause() const;
+    /// The running scene's result panel, or null.
+    const ResultLayer* _resultPanel() const;
     /// What touches the player now, named for a loss table ("flame", "spikes", "boss fire"...).
     std::string _hitCause() const;
 
@@ -96,7 +99,7 @@ private:
     float _lastX = 0;
     float _lastY = 0;
     int _stuckFrames = 0;
-    float _lastHp = 1e9f;
+    float _lastHp = -1;  // unknown until the level's first frame
     std::string _lastHit;  // what hurt the player last in this level
     // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).
     std::map<const Bomb*, uint64_t> _bombSeen;
@@ -109,6 +112,7 @@ private:
     bool _running = false;
     uint64_t _levelStart = 0;
     int _endWait = -1;
+    int _winWait = 0;
     std::vector<LevelOutcome> _outcomes;
 };
 

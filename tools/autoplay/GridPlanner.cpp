@@ -291,14 +291,31 @@ Decision GridPlanner::plan(const Snapshot& s) const {
                            [&](const CellRef& h) { return h.col == c.col && h.row == c.row; });
     };
     // 1. Out of every cross that is coming, off a trap, and away from a monster at arm's length.
-    if (!safeFrom(danger[index(s.player)], 0) || nearMonster(s.player) || onHazard(s.player)) {
+    //    Danger that comes later only matters to a plan that stays here: a path
+    //    that passes through is checked step by step.
+    auto escape = [&] {
         Path p = _search(
             s, danger, [&](CellRef c, int) { return !nearMonster(c) && !onHazard(c); }, true);
         if (!p.found) p = _search(s, danger, anywhere, true);
-        d.goal = "escape";
-        d.step = p.found ? p.first : Step::None;
-        return d;
+        Decision e;
+        e.goal = "escape";
+        e.step = p.found ? p.first : Step::None;
+        return e;
+    };
+    const bool safeHere = safeFrom(danger[index(s.player)], 0);
+    const bool soon = overlaps(danger[index(s.player)], 0, 3 * std::max(1, s.framesPerCell));
+    // A bomb's cross is always left at once: the plans below do not reckon with its fuse.
+    bool inCross = false;
+    if (!s.timed.empty()) {
+        Snapshot blasts = s;
+        blasts.timed.clear();
+        inCross = !safeFrom(dangerWindows(blasts)[index(s.player)], 0);
+    } else {
+        inCross = !safeHere;
     }
+    if (inCross || soon || nearMonster(s.player) || onHazard(s.player)) return escape();
+    // A plan that ends standing here is only kept where nothing will burn.
+    auto orEscape = [&](Decision stay) { return safeHere ? stay : escape(); };
     // 2. Into the open door.
     if (s.doorOpen && s.inside(s.door.col, s.door.row)) {
         Path p = _search(
@@ -341,7 +358,24 @@ Decision GridPlanner::plan(const Snapshot& s) const {
             return d;
         }
     }
-    // 4. The nearest item.
+    // 4. On to where the last plan was going, while it is still worth going to.
+    if (s.inside(s.keepGoing.col, s.keepGoing.row) && (s.keepGoing.col != s.player.col || s.keepGoing.row != s.player.row)) {
+        const CellRef k = s.keepGoing;
+        const bool item = std::any_of(s.items.begin(), s.items.end(),
+                                      [&](const CellRef& i) { return i.col == k.col && i.row == k.row; });
+        const bool block = s.bombsLeft > 0 && blocksIn(k) > 0 && !bombAt(k);
+        if (item || block) {
+            Path p = _search(
+                s, danger, [&](CellRef c, int) { return c.col == k.col && c.row == k.row; }, true);
+            if (p.found && p.first != Step::None) {
+                d.goal = item ? "item" : "approach";
+                d.step = p.first;
+                d.target = k;
+                return d;
+            }
+        }
+    }
+    // 5. The nearest item.
     if (!s.items.empty()) {
         Path p = _search(
             s, danger,
@@ -353,20 +387,22 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         if (p.found && p.first != Step::None) {
             d.goal = "item";
             d.step = p.first;
+            d.target = p.end;
             return d;
         }
     }
     if (s.bombsLeft <= 0) {
         d.goal = "wait";
-        return d;
+        return orEscape(d);
     }
-    // 5. Toward the nearest block to break, else toward where a monster is most
+    // 6. Toward the nearest block to break, else toward where a monster is most
     //    likely caught, else toward the nearest monster.
     Path p = _search(
         s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c); }, true);
     if (p.found && p.first != Step::None) {
         d.goal = "approach";
         d.step = p.first;
+        d.target = p.end;
         return d;
     }
     if (!s.walkers.empty()) {
@@ -405,7 +441,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         if (best > 0.02) {
             // The best place is here; wait for a better chance.
             d.goal = "lurk";
-            return d;
+            return orEscape(d);
         }
         if (towardStep != Step::None) {
             d.goal = "seek";
@@ -414,7 +450,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         }
     }
     d.goal = "wait";
-    return d;
+    return orEscape(d);
 }
 
 }  // namespace autoplay

@@ -69,6 +69,9 @@ struct Snapshot {
     bool doorOpen = false;
     CellRef door{-1, -1};
     CellRef player;
+    /// A cell the last plan was walking to; kept while a safe way to it remains,
+    /// so two goals of nearly the same worth do not take turns. (-1, -1): none.
+    CellRef keepGoing{-1, -1};
     int bombsLeft = 0;
     int power = 1;
     /// Frames the player needs to cross one cell (80 points at its speed).
@@ -84,8 +87,11 @@ struct Snapshot {
 struct Decision {
     Step step = Step::None;
     bool layBomb = false;
-    /// What the plan is after: "escape", "door", "item", "bomb", "approach", "wait".
+    /// What the plan is after: "escape", "door", "item", "bomb", "approach", "hunt",
+    /// "lurk", "seek", "wait".
     std::string goal;
+    /// The cell an "item" or "approach" plan walks to; (-1, -1) otherwise.
+    CellRef target{-1, -1};
 };
 
 /// Fuse of a freshly laid normal bomb and the burn of a flame, in frames.
