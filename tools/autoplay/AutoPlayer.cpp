@@ -42,6 +42,10 @@ constexpr float kSlack = 6.0f;
 // Frames ahead a travelling object's path is foreseen, in steps of this many.
 constexpr int kForesight = 150;
 constexpr int kForesightStep = 6;
+// Shortest rests of spikes (their shortest pause) and of a grabbing hand, in frames,
+// less a few frames for the lag of the reading.
+constexpr int kSpikesQuietFrames = 60 - 6;
+constexpr int kHandQuietFrames = static_cast<int>(ShuShou::kRestSeconds * 60) - 6;
 // Frames a projectile takes to cross a cell.
 constexpr int kLaneFramesPerCell = static_cast<int>(kCell / SnowBallOrWorm::kStep) + 1;
 // A boss's fire or claw lasts its picture (at most 9 frames of 0.15 s).
@@ -249,6 +253,27 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     auto hazard = [&](const fl::Rect& hurt, float feet) {
         cellsMeeting(g, shape, hurt, feet, kSlack, [&](CellRef c) { s.hazards.push_back(c); });
     };
+    // A trap hurts while its update runs. Once seen to stop, it is known to stay quiet
+    // for its shortest rest; a trap never seen to stop is a wall.
+    std::map<const fl::Node*, uint64_t> quietNow;
+    auto cyclingTrap = [&](const fl::Node* trap, const fl::Rect& hurt, float feet, int quiet) {
+        const bool hurting = trap->isUpdateScheduled();
+        auto known = _trapQuietSince.find(trap);
+        if (hurting) {
+            quietNow[trap] = 0;  // seen hurting: the next stop starts a known rest
+            hazard(hurt, feet);
+            return;
+        }
+        uint64_t since = 0;
+        if (known != _trapQuietSince.end()) since = known->second == 0 ? now : known->second;
+        quietNow[trap] = since;
+        const int left = since == 0 ? 0 : quiet - static_cast<int>(now - since);
+        if (left <= 0) {
+            hazard(hurt, feet);
+            return;
+        }
+        cellsMeeting(g, shape, hurt, feet, kSlack, [&](CellRef c) { s.timed.push_back({c, left, 1 << 20}); });
+    };
     std::map<const fl::Node*, fl::Vec2> seenNow;
     // A travelling hurt box: where it will be over the next frames, from its last move.
     auto travelling = [&](const fl::Node* key, const fl::Rect& hurt, fl::Vec2 known) {
@@ -282,10 +307,10 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                          [&](CellRef c) { s.timed.push_back({c, 0, kBossFireFrames}); });
         } else if (const auto* spikes = dynamic_cast<const DiCi*>(child)) {
             const fl::Vec2 p = spikes->getPosition();
-            hazard(fl::Rect(p.x - 40, p.y, 80, 80), 0);
+            cyclingTrap(spikes, fl::Rect(p.x - 40, p.y, 80, 80), 0, kSpikesQuietFrames);
         } else if (const auto* hand = dynamic_cast<const ShuShou*>(child)) {
             const fl::Vec2 p = hand->getPosition();
-            hazard(fl::Rect(p.x - 40, p.y, 80, 80), ShuShou::kFeetHeight);
+            cyclingTrap(hand, fl::Rect(p.x - 40, p.y, 80, 80), ShuShou::kFeetHeight, kHandQuietFrames);
         } else if (const auto* plant = dynamic_cast<const ManEater*>(child)) {
             hazard(plant->getBiteBox(), 0);
         } else if (const auto* wall = dynamic_cast<const FireWall*>(child)) {
@@ -318,6 +343,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         }
     }
     _lastSeenAt.swap(seenNow);
+    _trapQuietSince.swap(quietNow);
     s.player = cellOfFeet(g, player->getPosition());
     s.bombsLeft = game->getBombNum();
     s.power = std::max(1, game->getBombPower());
@@ -491,6 +517,7 @@ void AutoPlayer::_startLevel(size_t index) {
     _last = Decision();
     _winWait = 0;
     _lastSeenAt.clear();
+    _trapQuietSince.clear();
     _lastHit.clear();
     _lastHp = -1;
     _hasCell = false;

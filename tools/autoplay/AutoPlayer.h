@@ -105,6 +105,8 @@ private:
     std::map<const Bomb*, uint64_t> _bombSeen;
     // Where each travelling hurt box was last frame, for its speed (a lookup only).
     std::map<const fl::Node*, fl::Vec2> _lastSeenAt;
+    // Frame each cycling trap was first seen quiet after hurting; 0 while it hurts.
+    std::map<const fl::Node*, uint64_t> _trapQuietSince;
 
     std::vector<std::string> _levels;
     std::string _role;
