@@ -41,11 +41,15 @@ constexpr float kCell = 80.0f;
 constexpr float kSlack = 6.0f;
 // Frames ahead a travelling object's path is foreseen, in steps of this many.
 constexpr int kForesight = 150;
+// A fire wall sweeps whole rows: its way is foreseen further.
+constexpr int kWallForesight = 600;
 constexpr int kForesightStep = 6;
 // Shortest rests of spikes (their shortest pause) and of a grabbing hand, in frames,
 // less a few frames for the lag of the reading.
 constexpr int kSpikesQuietFrames = 60 - 6;
 constexpr int kHandQuietFrames = static_cast<int>(ShuShou::kRestSeconds * 60) - 6;
+// Frames ahead a projectile's next trip is foreseen.
+constexpr int kLaneHorizon = 800;
 // Frames a projectile takes to cross a cell.
 constexpr int kLaneFramesPerCell = static_cast<int>(kCell / SnowBallOrWorm::kStep) + 1;
 // A boss's fire or claw lasts its picture (at most 9 frames of 0.15 s).
@@ -274,15 +278,37 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         }
         cellsMeeting(g, shape, hurt, feet, kSlack, [&](CellRef c) { s.timed.push_back({c, left, 1 << 20}); });
     };
+    // The lane of a projectile that sets out from `spawn` in `after` frames at the
+    // earliest (0: at any time, taken as now): the player never stands in it then
+    // and crosses it only where the projectile could not reach it in time.
+    auto lane = [&](const fl::Rect& spawn, fl::Vec2 d, int tripCells, int after) {
+        if (d.x == 0 && d.y == 0) return;
+        const int trip = std::max(1, tripCells);
+        for (int t = 0; t <= trip * kLaneFramesPerCell && after + t <= kLaneHorizon; t += kForesightStep) {
+            fl::Rect at = spawn;
+            at.origin = spawn.origin + d * (SnowBallOrWorm::kStep * static_cast<float>(t));
+            const CellRef mid = cellOfPoint(g, at.getMidX(), at.getMidY());
+            if (t > 0 && s.at(mid.col, mid.row) != Cell::Free && s.at(mid.col, mid.row) != Cell::Bomb) break;
+            cellsMeeting(g, shape, at, 0, kSlack, [&](CellRef cell) {
+                s.timed.push_back({cell, std::max(0, after + t - kForesightStep), after + t + kForesightStep});
+            });
+        }
+    };
+    // When a projectile is next due from a source last seen setting one out at `since`
+    // (0: not seen), with `rest` frames at least between two.
+    auto dueIn = [&](uint64_t since, int rest) {
+        return since == 0 ? 0 : std::max(0, rest - static_cast<int>(now - since));
+    };
+    std::map<const fl::Node*, uint64_t> restNow;
     std::map<const fl::Node*, fl::Vec2> seenNow;
     // A travelling hurt box: where it will be over the next frames, from its last move.
-    auto travelling = [&](const fl::Node* key, const fl::Rect& hurt, fl::Vec2 known) {
+    auto travelling = [&](const fl::Node* key, const fl::Rect& hurt, fl::Vec2 known, int foresight) {
         const fl::Vec2 o = hurt.origin;
         auto last = _lastSeenAt.find(key);
         fl::Vec2 v = last == _lastSeenAt.end() ? fl::Vec2(0, 0) : o - last->second;
         if (known.x != 0 || known.y != 0) v = known;
         seenNow[key] = o;
-        for (int t = 0; t <= kForesight; t += kForesightStep) {
+        for (int t = 0; t <= foresight; t += kForesightStep) {
             fl::Rect at = hurt;
             at.origin = o + v * static_cast<float>(t);
             cellsMeeting(g, shape, at, 0, kSlack, [&](CellRef c) {
@@ -315,35 +341,54 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             hazard(plant->getBiteBox(), 0);
         } else if (const auto* wall = dynamic_cast<const FireWall*>(child)) {
             const fl::Rect bb = wall->getBoundingBox();
-            travelling(wall, fl::Rect(bb.origin.x + kCell, bb.origin.y, kCell, kCell), fl::Vec2(1, 0));
+            travelling(wall, fl::Rect(bb.origin.x + kCell, bb.origin.y, kCell, kCell), fl::Vec2(1, 0),
+                       kWallForesight);
         } else if (const auto* roller = dynamic_cast<const SnowBallOrWorm*>(child)) {
-            if (roller->getOpacity() == 0 || !roller->isVisible()) continue;
             const fl::Rect bb = roller->getBoundingBox();
-            travelling(roller, fl::Rect(bb.origin.x + 1, bb.origin.y + 1, 78, 78),
-                       directionOf(roller->getDirectionCode()) * SnowBallOrWorm::kStep);
-        } else if (const auto* launcher = dynamic_cast<const SnowBallMan*>(child)) {
-            // A new projectile may appear in front of a launcher at any time: the
-            // lane is taken as if one set out now, so the player never stands in it
-            // and crosses it only where a fresh one could not reach it in time.
-            const fl::Vec2 d = directionOf(launcher->getArgAt(0));
-            CellRef c{launcher->getCol() + static_cast<int>(d.x), launcher->getRow() - static_cast<int>(d.y)};
-            if (d.x == 0 && d.y == 0) continue;
-            const int trip = std::min(2, std::max(1, launcher->getArgAt(2)));
-            const float y = g.height - static_cast<float>(c.row + 1) * kCell;
-            const fl::Rect spawn(static_cast<float>(c.col) * kCell + 1, y + 1, 78, 78);
-            for (int t = 0; t <= trip * kLaneFramesPerCell; t += kForesightStep) {
-                fl::Rect at = spawn;
-                at.origin = spawn.origin + d * (SnowBallOrWorm::kStep * static_cast<float>(t));
-                const CellRef mid = cellOfPoint(g, at.getMidX(), at.getMidY());
-                if (t > 0 && s.at(mid.col, mid.row) != Cell::Free && s.at(mid.col, mid.row) != Cell::Bomb) break;
-                cellsMeeting(g, shape, at, 0, kSlack, [&](CellRef cell) {
-                    s.timed.push_back({cell, std::max(0, t - kForesightStep), t + kForesightStep});
-                });
+            const bool hidden = roller->getOpacity() == 0 || !roller->isVisible();
+            const float left = static_cast<float>(roller->getTripLength()) * kCell - roller->getTravelled();
+            if (!roller->getSingleTrip()) {
+                // A placed one rests at its start for its pause after every trip, then goes again.
+                const int pause = roller->getPause() * 60 - kForesightStep;
+                int after = 0;
+                if (hidden) {
+                    auto known = _restSince.find(roller);
+                    const uint64_t since = known == _restSince.end() ? 0 : known->second == 0 ? now : known->second;
+                    restNow[roller] = since;
+                    after = dueIn(since, pause);
+                } else {
+                    restNow[roller] = 0;
+                    after = static_cast<int>(left / SnowBallOrWorm::kStep) + pause;
+                }
+                const fl::Vec2 back = roller->getStartPosition() - roller->getPosition();
+                lane(fl::Rect(bb.origin.x + back.x + 1, bb.origin.y + back.y + 1, 78, 78),
+                     directionOf(roller->getDirectionCode()), roller->getTripLength(), after);
             }
+            if (hidden) continue;
+            travelling(roller, fl::Rect(bb.origin.x + 1, bb.origin.y + 1, 78, 78),
+                       directionOf(roller->getDirectionCode()) * SnowBallOrWorm::kStep,
+                       std::min(kForesight, static_cast<int>(left / SnowBallOrWorm::kStep) + kForesightStep));
+        } else if (const auto* launcher = dynamic_cast<const SnowBallMan*>(child)) {
+            // A new projectile may appear in front of a launcher at any time.
+            const fl::Vec2 d = directionOf(launcher->getArgAt(0));
+            if (d.x == 0 && d.y == 0) continue;
+            const CellRef c{launcher->getCol() + static_cast<int>(d.x), launcher->getRow() - static_cast<int>(d.y)};
+            const float y = g.height - static_cast<float>(c.row + 1) * kCell;
+            // Two throws are at least the launcher's pause apart.
+            auto known = _restSince.find(launcher);
+            uint64_t since = known == _restSince.end() ? 0 : known->second;
+            const void* last = launcher->getLastProjectile();
+            auto lastKnown = _lastThrown.find(launcher);
+            if (last && lastKnown != _lastThrown.end() && lastKnown->second != last) since = now;
+            _lastThrown[launcher] = last;
+            restNow[launcher] = since;
+            lane(fl::Rect(static_cast<float>(c.col) * kCell + 1, y + 1, 78, 78), d, launcher->getArgAt(2),
+                 dueIn(since, static_cast<int>(SnowBallMan::kThrowPause * 60) - kForesightStep));
         }
     }
     _lastSeenAt.swap(seenNow);
     _trapQuietSince.swap(quietNow);
+    _restSince.swap(restNow);
     s.player = cellOfFeet(g, player->getPosition());
     s.bombsLeft = game->getBombNum();
     s.power = std::max(1, game->getBombPower());
@@ -386,6 +431,19 @@ void AutoPlayer::update() {
         const float hp = player->getHP();
         if (_lastHp >= 0 && hp < _lastHp) {
             _lastHit = _hitCause();
+            if (fl::Node* layer = game->getMapTileLayer()) {
+                for (fl::Node* child : layer->getChildren()) {
+                    if (const auto* r = dynamic_cast<const SnowBallOrWorm*>(child)) {
+                        const fl::Rect bb = r->getBoundingBox();
+                        fl::logDebug("autoplay: roller at %.0f,%.0f %.0fx%.0f opacity %d dir %d trip %d", bb.origin.x,
+                                     bb.origin.y, bb.size.width, bb.size.height, r->getOpacity(),
+                                     r->getDirectionCode(), r->getTripLength());
+                    }
+                }
+                const fl::Rect pb = player->getBoundingBox();
+                fl::logDebug("autoplay: player box %.0f,%.0f %.0fx%.0f", pb.origin.x, pb.origin.y, pb.size.width,
+                             pb.size.height);
+            }
             fl::logDebug("autoplay: frame %llu hit by %s, hp %.0f",
                          static_cast<unsigned long long>(_director->getTotalFrames()), _lastHit.c_str(), hp);
         }
@@ -518,6 +576,8 @@ void AutoPlayer::_startLevel(size_t index) {
     _winWait = 0;
     _lastSeenAt.clear();
     _trapQuietSince.clear();
+    _restSince.clear();
+    _lastThrown.clear();
     _lastHit.clear();
     _lastHp = -1;
     _hasCell = false;

@@ -107,6 +107,10 @@ private:
     std::map<const fl::Node*, fl::Vec2> _lastSeenAt;
     // Frame each cycling trap was first seen quiet after hurting; 0 while it hurts.
     std::map<const fl::Node*, uint64_t> _trapQuietSince;
+    // Frame a placed roller was first seen resting, or a launcher last threw; 0: not seen.
+    std::map<const fl::Node*, uint64_t> _restSince;
+    // Each launcher's last projectile, to see a new throw (compared, never followed).
+    std::map<const fl::Node*, const void*> _lastThrown;
 
     std::vector<std::string> _levels;
     std::string _role;
