@@ -9,7 +9,9 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 #include "engine/scheduling/Scheduler.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
@@ -28,8 +30,6 @@
 #include "game/objects/SnowBallMan.h"
 #include "game/objects/SnowBallOrWorm.h"
 #include "game/objects/TransferDoor.h"
-#include "engine/nodes/Scene.h"
-#include "engine/storage/SettingsStore.h"
 #include "scenes/GameScene.h"
 #include "scenes/ResultLayer.h"
 
@@ -290,7 +290,8 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             const CellRef mid = cellOfPoint(g, at.getMidX(), at.getMidY());
             if (t > 0 && s.at(mid.col, mid.row) != Cell::Free && s.at(mid.col, mid.row) != Cell::Bomb) break;
             cellsMeeting(g, shape, at, 0, kSlack, [&](CellRef cell) {
-                s.timed.push_back({cell, std::max(0, after + t - kForesightStep), after + t + kForesightStep});
+                s.timed.push_back(
+                    {cell, std::max(0, after + t - kForesightStep), after + t + kForesightStep});
             });
         }
     };
@@ -329,8 +330,9 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         } else if (const auto* fire = dynamic_cast<const MonsterFire*>(child)) {
             // A boss's fire or claw burns its cell until its picture ends.
             const fl::Rect box(fire->getPosition().x, fire->getPosition().y, kCell, kCell);
-            cellsMeeting(g, shape, box, 0, kSlack,
-                         [&](CellRef c) { s.timed.push_back({c, 0, kBossFireFrames}); });
+            cellsMeeting(g, shape, box, 0, kSlack, [&](CellRef c) {
+                s.timed.push_back({c, 0, kBossFireFrames});
+            });
         } else if (const auto* spikes = dynamic_cast<const DiCi*>(child)) {
             const fl::Vec2 p = spikes->getPosition();
             cyclingTrap(spikes, fl::Rect(p.x - 40, p.y, 80, 80), 0, kSpikesQuietFrames);
@@ -353,7 +355,9 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                 int after = 0;
                 if (hidden) {
                     auto known = _restSince.find(roller);
-                    const uint64_t since = known == _restSince.end() ? 0 : known->second == 0 ? now : known->second;
+                    const uint64_t since = known == _restSince.end() ? 0
+                                           : known->second == 0      ? now
+                                                                     : known->second;
                     restNow[roller] = since;
                     after = dueIn(since, pause);
                 } else {
@@ -372,7 +376,8 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             // A new projectile may appear in front of a launcher at any time.
             const fl::Vec2 d = directionOf(launcher->getArgAt(0));
             if (d.x == 0 && d.y == 0) continue;
-            const CellRef c{launcher->getCol() + static_cast<int>(d.x), launcher->getRow() - static_cast<int>(d.y)};
+            const CellRef c{launcher->getCol() + static_cast<int>(d.x),
+                            launcher->getRow() - static_cast<int>(d.y)};
             const float y = g.height - static_cast<float>(c.row + 1) * kCell;
             // Two throws are at least the launcher's pause apart.
             auto known = _restSince.find(launcher);
@@ -435,14 +440,14 @@ void AutoPlayer::update() {
                 for (fl::Node* child : layer->getChildren()) {
                     if (const auto* r = dynamic_cast<const SnowBallOrWorm*>(child)) {
                         const fl::Rect bb = r->getBoundingBox();
-                        fl::logDebug("autoplay: roller at %.0f,%.0f %.0fx%.0f opacity %d dir %d trip %d", bb.origin.x,
-                                     bb.origin.y, bb.size.width, bb.size.height, r->getOpacity(),
+                        fl::logDebug("autoplay: roller at %.0f,%.0f %.0fx%.0f opacity %d dir %d trip %d",
+                                     bb.origin.x, bb.origin.y, bb.size.width, bb.size.height, r->getOpacity(),
                                      r->getDirectionCode(), r->getTripLength());
                     }
                 }
                 const fl::Rect pb = player->getBoundingBox();
-                fl::logDebug("autoplay: player box %.0f,%.0f %.0fx%.0f", pb.origin.x, pb.origin.y, pb.size.width,
-                             pb.size.height);
+                fl::logDebug("autoplay: player box %.0f,%.0f %.0fx%.0f", pb.origin.x, pb.origin.y,
+                             pb.size.width, pb.size.height);
             }
             fl::logDebug("autoplay: frame %llu hit by %s, hp %.0f",
                          static_cast<unsigned long long>(_director->getTotalFrames()), _lastHit.c_str(), hp);
@@ -515,7 +520,8 @@ void AutoPlayer::_steer(const Snapshot& now) {
         _hasCell = true;
     }
     if (_director->getTotalFrames() % 600 == 0) {
-        fl::logDebug("autoplay: %s, %d bombs left\n%s", _last.goal.c_str(), now.bombsLeft, now.draw().c_str());
+        fl::logDebug("autoplay: %s, %d bombs left\n%s", _last.goal.c_str(), now.bombsLeft,
+                     now.draw().c_str());
         for (const BombInfo& b : now.bombs)
             fl::logDebug("autoplay: bomb (%d,%d) power %d in %d", b.col, b.row, b.power, b.framesLeft);
     }
@@ -599,9 +605,10 @@ void AutoPlayer::_finishLevel(bool won, const std::string& cause) {
     if (won) {
         const ResultLayer* panel = _resultPanel();
         // The panel's own rating of this run; the stored one is the best of all runs.
-        o.stars = panel && panel->getStars() > 0
-                      ? panel->getStars()
-                      : fl::SettingsStore::getInstance()->getInt(MapUtil::getInstance()->getMapName() + "_rate");
+        o.stars =
+            panel && panel->getStars() > 0
+                ? panel->getStars()
+                : fl::SettingsStore::getInstance()->getInt(MapUtil::getInstance()->getMapName() + "_rate");
     }
     if (Player* player = game->getPlayer()) o.hp = static_cast<int>(player->getHP());
     o.cause = cause;
@@ -641,7 +648,8 @@ std::string AutoPlayer::_hitCause() const {
     }
     for (const auto& m : MapUtil::getInstance()->getMonsters()) {
         const fl::Vec2 mp = m->getPosition();
-        if (std::fabs(mp.x - player->getPosition().x) < kCell && std::fabs(mp.y - player->getPosition().y) < kCell)
+        if (std::fabs(mp.x - player->getPosition().x) < kCell &&
+            std::fabs(mp.y - player->getPosition().y) < kCell)
             return "monster";
     }
     for (fl::Node* child : layer->getChildren()) {
@@ -661,10 +669,13 @@ std::string AutoPlayer::_hitCause() const {
             if (box.intersectsRect(fl::Rect(p.x - 40, p.y, 80, 80))) return "hand";
         } else if (dynamic_cast<const FireWall*>(child)) {
             const fl::Rect bb = child->getBoundingBox();
-            if (box.intersectsRect(fl::Rect(bb.origin.x + kCell, bb.origin.y, kCell, kCell))) return "fire wall";
+            if (box.intersectsRect(fl::Rect(bb.origin.x + kCell, bb.origin.y, kCell, kCell)))
+                return "fire wall";
         } else if (const auto* roller = dynamic_cast<const SnowBallOrWorm*>(child)) {
             if (box.intersectsRect(roller->getBoundingBox()))
-                return dynamic_cast<const Bullet*>(roller) ? "bullet" : roller->isWorm() ? "worm" : "snowball";
+                return dynamic_cast<const Bullet*>(roller) ? "bullet"
+                       : roller->isWorm()                  ? "worm"
+                                                           : "snowball";
         }
     }
     return "unknown";

@@ -21,7 +21,7 @@
 namespace fl {
 class Director;
 class Node;
-}
+}  // namespace fl
 class Bomb;
 class ResultLayer;
 
@@ -99,7 +99,7 @@ private:
     float _lastX = 0;
     float _lastY = 0;
     int _stuckFrames = 0;
-    float _lastHp = -1;  // unknown until the level's first frame
+    float _lastHp = -1;    // unknown until the level's first frame
     std::string _lastHit;  // what hurt the player last in this level
     // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).
     std::map<const Bomb*, uint64_t> _bombSeen;

@@ -359,7 +359,8 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         }
     }
     // 4. On to where the last plan was going, while it is still worth going to.
-    if (s.inside(s.keepGoing.col, s.keepGoing.row) && (s.keepGoing.col != s.player.col || s.keepGoing.row != s.player.row)) {
+    if (s.inside(s.keepGoing.col, s.keepGoing.row) &&
+        (s.keepGoing.col != s.player.col || s.keepGoing.row != s.player.row)) {
         const CellRef k = s.keepGoing;
         const bool item = std::any_of(s.items.begin(), s.items.end(),
                                       [&](const CellRef& i) { return i.col == k.col && i.row == k.row; });

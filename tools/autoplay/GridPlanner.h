@@ -60,11 +60,11 @@ struct Snapshot {
     int rows = 0;
     std::vector<Cell> cells;  // row-major, cols x rows
     std::vector<BombInfo> bombs;
-    std::vector<CellRef> flames;    // burning now
-    std::vector<CellRef> monsters;  // cells a monster occupies (its cell and the one it enters)
-    std::vector<Walker> walkers;    // the monsters, for predicting where they go
-    std::vector<CellRef> hazards;   // traps and effects that hurt: never entered
-    std::vector<TimedDanger> timed; // hurts for a while only
+    std::vector<CellRef> flames;     // burning now
+    std::vector<CellRef> monsters;   // cells a monster occupies (its cell and the one it enters)
+    std::vector<Walker> walkers;     // the monsters, for predicting where they go
+    std::vector<CellRef> hazards;    // traps and effects that hurt: never entered
+    std::vector<TimedDanger> timed;  // hurts for a while only
     std::vector<CellRef> items;
     bool doorOpen = false;
     CellRef door{-1, -1};
