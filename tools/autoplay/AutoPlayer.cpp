@@ -381,7 +381,10 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             const float y = g.height - static_cast<float>(c.row + 1) * kCell;
             // Two throws are at least the launcher's pause apart.
             auto known = _restSince.find(launcher);
-            uint64_t since = known == _restSince.end() ? 0 : known->second;
+            // Before its first throw it idles and pauses from the level's start.
+            uint64_t since = known != _restSince.end() ? known->second
+                             : launcher->getLastProjectile() ? 0
+                                                             : _levelStart + 1;
             const void* last = launcher->getLastProjectile();
             auto lastKnown = _lastThrown.find(launcher);
             if (last && lastKnown != _lastThrown.end() && lastKnown->second != last) since = now;

@@ -305,14 +305,14 @@ Decision GridPlanner::plan(const Snapshot& s) const {
     const bool safeHere = safeFrom(danger[index(s.player)], 0);
     const bool soon = overlaps(danger[index(s.player)], 0, 3 * std::max(1, s.framesPerCell));
     // A bomb's cross is always left at once: the plans below do not reckon with its fuse.
-    bool inCross = false;
+    Windows blast;
     if (!s.timed.empty()) {
         Snapshot blasts = s;
         blasts.timed.clear();
-        inCross = !safeFrom(dangerWindows(blasts)[index(s.player)], 0);
-    } else {
-        inCross = !safeHere;
+        blast = dangerWindows(blasts);
     }
+    const Windows& crosses = s.timed.empty() ? danger : blast;
+    const bool inCross = !safeFrom(crosses[index(s.player)], 0);
     if (inCross || soon || nearMonster(s.player) || onHazard(s.player)) return escape();
     // A plan that ends standing here is only kept where nothing will burn.
     auto orEscape = [&](Decision stay) { return safeHere ? stay : escape(); };
@@ -358,6 +358,11 @@ Decision GridPlanner::plan(const Snapshot& s) const {
             return d;
         }
     }
+    // An item is picked up in passing: its cell has to be clear only for a moment
+    // there (a lane swept later is left again), but never in a bomb's cross.
+    auto pickUpSafe = [&](CellRef c, int t) {
+        return safeFrom(crosses[index(c)], t) && !overlaps(danger[index(c)], t, t + 2 * std::max(1, s.framesPerCell));
+    };
     // 4. On to where the last plan was going, while it is still worth going to.
     if (s.inside(s.keepGoing.col, s.keepGoing.row) &&
         (s.keepGoing.col != s.player.col || s.keepGoing.row != s.player.row)) {
@@ -367,7 +372,9 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         const bool block = s.bombsLeft > 0 && blocksIn(k) > 0 && !bombAt(k);
         if (item || block) {
             Path p = _search(
-                s, danger, [&](CellRef c, int) { return c.col == k.col && c.row == k.row; }, true);
+                s, danger,
+                [&](CellRef c, int t) { return c.col == k.col && c.row == k.row && (!item || pickUpSafe(c, t)); },
+                !item);
             if (p.found && p.first != Step::None) {
                 d.goal = item ? "item" : "approach";
                 d.step = p.first;
@@ -380,11 +387,12 @@ Decision GridPlanner::plan(const Snapshot& s) const {
     if (!s.items.empty()) {
         Path p = _search(
             s, danger,
-            [&](CellRef c, int) {
+            [&](CellRef c, int t) {
                 return std::any_of(s.items.begin(), s.items.end(),
-                                   [&](const CellRef& i) { return i.col == c.col && i.row == c.row; });
+                                   [&](const CellRef& i) { return i.col == c.col && i.row == c.row; }) &&
+                       pickUpSafe(c, t);
             },
-            true);
+            false);
         if (p.found && p.first != Step::None) {
             d.goal = "item";
             d.step = p.first;
