@@ -238,8 +238,10 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
         if (node.slot >= kMaxSlots) continue;
         // Waiting a slot where one stands, or stepping on; both cells must be
         // clear for the whole slot.
+        // Waiting first: of two ways that arrive as early, the one that stands still
+        // is kept, and a wait is never walked as a step there and back.
         for (int k = 0; k < 5; ++k) {
-            const Step step = k < 4 ? kSteps[k] : Step::None;
+            const Step step = k == 0 ? Step::None : kSteps[k - 1];
             const CellRef next = neighbour(node.c, step);
             if (!s.inside(next.col, next.row)) continue;
             if (step != Step::None && blocked[index(next)]) continue;
@@ -375,7 +377,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
                 s, danger,
                 [&](CellRef c, int t) { return c.col == k.col && c.row == k.row && (!item || pickUpSafe(c, t)); },
                 !item);
-            if (p.found && p.first != Step::None) {
+            if (p.found && (p.first != Step::None || p.frames > 0)) {
                 d.goal = item ? "item" : "approach";
                 d.step = p.first;
                 d.target = k;
@@ -393,7 +395,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
                        pickUpSafe(c, t);
             },
             false);
-        if (p.found && p.first != Step::None) {
+        if (p.found && (p.first != Step::None || p.frames > 0)) {
             d.goal = "item";
             d.step = p.first;
             d.target = p.end;
