@@ -42,7 +42,8 @@ constexpr float kSlack = 6.0f;
 // Frames ahead a travelling object's path is foreseen, in steps of this many.
 constexpr int kForesight = 150;
 // A fire wall sweeps whole rows: its way is foreseen further.
-constexpr int kWallForesight = 600;
+constexpr int kWallForesight = 1800;
+constexpr int kWallWaves = 3;
 constexpr int kForesightStep = 6;
 // Shortest rests of spikes (their shortest pause) and of a grabbing hand, in frames,
 // less a few frames for the lag of the reading.
@@ -303,12 +304,13 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     std::map<const fl::Node*, uint64_t> restNow;
     std::map<const fl::Node*, fl::Vec2> seenNow;
     // A travelling hurt box: where it will be over the next frames, from its last move.
-    auto travelling = [&](const fl::Node* key, const fl::Rect& hurt, fl::Vec2 known, int foresight) {
+    auto travelling = [&](const fl::Node* key, const fl::Rect& hurt, fl::Vec2 known, int foresight,
+                          bool stopsAtObstacles) {
         const fl::Vec2 o = hurt.origin;
         auto last = _lastSeenAt.find(key);
         fl::Vec2 v = last == _lastSeenAt.end() ? fl::Vec2(0, 0) : o - last->second;
         if (known.x != 0 || known.y != 0) v = known;
-        seenNow[key] = o;
+        if (key) seenNow[key] = o;
         for (int t = 0; t <= foresight; t += kForesightStep) {
             fl::Rect at = hurt;
             at.origin = o + v * static_cast<float>(t);
@@ -316,9 +318,11 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                 s.timed.push_back({c, std::max(0, t - kForesightStep), t + kForesightStep});
             });
             if (v.x == 0 && v.y == 0) break;
-            // A projectile ends its trip on the first obstacle it meets.
+            // A projectile ends its trip on the first obstacle it meets; a fire wall burns through.
             const CellRef mid = cellOfPoint(g, at.getMidX(), at.getMidY());
-            if (t > 0 && s.at(mid.col, mid.row) != Cell::Free && s.at(mid.col, mid.row) != Cell::Bomb) break;
+            if (stopsAtObstacles && t > 0 && s.at(mid.col, mid.row) != Cell::Free &&
+                s.at(mid.col, mid.row) != Cell::Bomb)
+                break;
         }
     };
     for (fl::Node* child : layer->getChildren()) {
@@ -343,8 +347,16 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             hazard(plant->getBiteBox(), 0);
         } else if (const auto* wall = dynamic_cast<const FireWall*>(child)) {
             const fl::Rect bb = wall->getBoundingBox();
-            travelling(wall, fl::Rect(bb.origin.x + kCell, bb.origin.y, kCell, kCell), fl::Vec2(1, 0),
-                       kWallForesight);
+            // It sweeps the whole row, and the waves that follow it every 500 points
+            // sweep it again.
+            const int across = g.cols * static_cast<int>(kCell);
+            for (int wave = 0; wave < kWallWaves; ++wave) {
+                const float behind = static_cast<float>(wave) * FireWall::kWaveDistance;
+                const fl::Rect hurt(bb.origin.x + kCell - behind, bb.origin.y, kCell, kCell);
+                // Waves behind are not things on the map: keyed apart from the wall itself.
+                travelling(wave == 0 ? static_cast<const fl::Node*>(wall) : nullptr, hurt, fl::Vec2(1, 0),
+                           std::min(kWallForesight, across + static_cast<int>(behind)), false);
+            }
         } else if (const auto* roller = dynamic_cast<const SnowBallOrWorm*>(child)) {
             const fl::Rect bb = roller->getBoundingBox();
             const bool hidden = roller->getOpacity() == 0 || !roller->isVisible();
@@ -371,7 +383,8 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             if (hidden) continue;
             travelling(roller, fl::Rect(bb.origin.x + 1, bb.origin.y + 1, 78, 78),
                        directionOf(roller->getDirectionCode()) * SnowBallOrWorm::kStep,
-                       std::min(kForesight, static_cast<int>(left / SnowBallOrWorm::kStep) + kForesightStep));
+                       std::min(kForesight, static_cast<int>(left / SnowBallOrWorm::kStep) + kForesightStep),
+                       true);
         } else if (const auto* launcher = dynamic_cast<const SnowBallMan*>(child)) {
             // A new projectile may appear in front of a launcher at any time.
             const fl::Vec2 d = directionOf(launcher->getArgAt(0));
@@ -382,7 +395,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             // Two throws are at least the launcher's pause apart.
             auto known = _restSince.find(launcher);
             // Before its first throw it idles and pauses from the level's start.
-            uint64_t since = known != _restSince.end() ? known->second
+            uint64_t since = known != _restSince.end()       ? known->second
                              : launcher->getLastProjectile() ? 0
                                                              : _levelStart + 1;
             const void* last = launcher->getLastProjectile();

@@ -363,7 +363,8 @@ Decision GridPlanner::plan(const Snapshot& s) const {
     // An item is picked up in passing: its cell has to be clear only for a moment
     // there (a lane swept later is left again), but never in a bomb's cross.
     auto pickUpSafe = [&](CellRef c, int t) {
-        return safeFrom(crosses[index(c)], t) && !overlaps(danger[index(c)], t, t + 2 * std::max(1, s.framesPerCell));
+        return safeFrom(crosses[index(c)], t) &&
+               !overlaps(danger[index(c)], t, t + 2 * std::max(1, s.framesPerCell));
     };
     // 4. On to where the last plan was going, while it is still worth going to.
     if (s.inside(s.keepGoing.col, s.keepGoing.row) &&
@@ -375,7 +376,9 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         if (item || block) {
             Path p = _search(
                 s, danger,
-                [&](CellRef c, int t) { return c.col == k.col && c.row == k.row && (!item || pickUpSafe(c, t)); },
+                [&](CellRef c, int t) {
+                    return c.col == k.col && c.row == k.row && (!item || pickUpSafe(c, t));
+                },
                 !item);
             if (p.found && (p.first != Step::None || p.frames > 0)) {
                 d.goal = item ? "item" : "approach";
