@@ -9,38 +9,56 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
 #include "engine/scheduling/Scheduler.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
 #include "game/objects/Bomb.h"
+#include "game/objects/Bullet.h"
+#include "game/objects/DiCi.h"
+#include "game/objects/FireWall.h"
+#include "game/objects/ManEater.h"
 #include "game/objects/Monster.h"
+#include "game/objects/MonsterBombFire.h"
+#include "game/objects/MonsterDiCi.h"
+#include "game/objects/MonsterFire.h"
 #include "game/objects/Player.h"
 #include "game/objects/PlayerItem.h"
+#include "game/objects/ShuShou.h"
+#include "game/objects/SnowBallMan.h"
+#include "game/objects/SnowBallOrWorm.h"
 #include "game/objects/TransferDoor.h"
 #include "scenes/GameScene.h"
+#include "scenes/ResultLayer.h"
 
 namespace autoplay {
 namespace {
 
 constexpr float kCell = 80.0f;
+// Points of drift around the alignment a hurt box is kept from.
+constexpr float kSlack = 6.0f;
+// Frames ahead a travelling object's path is foreseen, in steps of this many.
+constexpr int kForesight = 150;
+// A fire wall sweeps whole rows: its way is foreseen further.
+constexpr int kWallForesight = 1800;
+constexpr int kWallWaves = 3;
+constexpr int kForesightStep = 6;
+// Shortest rests of spikes (their shortest pause) and of a grabbing hand, in frames,
+// less a few frames for the lag of the reading.
+constexpr int kSpikesQuietFrames = 60 - 6;
+constexpr int kHandQuietFrames = static_cast<int>(ShuShou::kRestSeconds * 60) - 6;
+// Frames ahead a projectile's next trip is foreseen.
+constexpr int kLaneHorizon = 800;
+// Frames a projectile takes to cross a cell.
+constexpr int kLaneFramesPerCell = static_cast<int>(kCell / SnowBallOrWorm::kStep) + 1;
+// A boss's fire or claw lasts its picture (at most 9 frames of 0.15 s).
+constexpr int kBossFireFrames = 84;
+// Frames a won level waits for the win panel's rating.
+constexpr int kWinPanelFrames = 180;
 // Frames the result is left on screen before the next level starts.
 constexpr int kEndFrames = 30;
-
-// Cell types of objects that hurt on contact without blocking (spikes, hands,
-// fire walls, ghost fire, rolling and thrown objects).
-bool isHazardType(int type) {
-    switch (type) {
-        case 4:   // ghost fire
-        case 16:  // fire wall
-        case 38:  // grabbing hand
-        case 40:  // spikes
-        case 42:  // snowball or worm
-            return true;
-        default:
-            return false;
-    }
-}
 
 struct Grid {
     int cols;
@@ -61,6 +79,53 @@ CellRef cellOfNode(const Grid& g, const fl::Node* n) {
 // The cell of a walker standing with its feet at `p` (bottom centre).
 CellRef cellOfFeet(const Grid& g, fl::Vec2 p) {
     return cellOfPoint(g, p.x, p.y + kCell / 2);
+}
+
+// Where the player's box lies relative to its position (feet at the bottom centre).
+struct BoxShape {
+    float dx = -20;
+    float dy = 0;
+    float width = 40;
+    float height = 60;
+};
+
+// The player's box when it stands aligned on `c`, grown by `slack` points on every side
+// (it drifts up to a step off the alignment while it turns).
+fl::Rect boxOn(const Grid& g, const BoxShape& b, CellRef c, float slack) {
+    const float x = (static_cast<float>(c.col) + 0.5f) * kCell;
+    const float y = g.height - static_cast<float>(c.row + 1) * kCell;
+    return fl::Rect(x + b.dx - slack, y + b.dy - slack, b.width + 2 * slack, b.height + 2 * slack);
+}
+
+// Every cell where the player's box (or its bottom `feet` points, when positive)
+// would meet `hurt`.
+template <class Add>
+void cellsMeeting(const Grid& g, const BoxShape& b, const fl::Rect& hurt, float feet, float slack, Add add) {
+    const CellRef mid = cellOfPoint(g, hurt.getMidX(), hurt.getMidY());
+    for (int r = mid.row - 2; r <= mid.row + 2; ++r) {
+        for (int c = mid.col - 2; c <= mid.col + 2; ++c) {
+            if (c < 0 || r < 0 || c >= g.cols || r >= g.rows) continue;
+            fl::Rect box = boxOn(g, b, {c, r}, slack);
+            if (feet > 0) box.size.height = feet + 2 * slack;
+            if (box.intersectsRect(hurt)) add(CellRef{c, r});
+        }
+    }
+}
+
+// A travelling object's direction code (0 up, 1 down, 2 left, 3 right) as a unit vector, y up.
+fl::Vec2 directionOf(int code) {
+    switch (code) {
+        case 0:
+            return {0, 1};
+        case 1:
+            return {0, -1};
+        case 2:
+            return {-1, 0};
+        case 3:
+            return {1, 0};
+        default:
+            return {0, 0};
+    }
 }
 
 void add(std::vector<CellRef>* list, CellRef c, const Grid& g) {
@@ -184,16 +249,167 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         w.framesPerCell = rate > 0.01f ? static_cast<int>(std::ceil(kCell / rate)) : 1 << 20;
         s.walkers.push_back(w);
     }
+    BoxShape shape;
+    {
+        const fl::Rect pb = player->getBoundingBox();
+        const fl::Vec2 pp = player->getPosition();
+        shape = {pb.origin.x - pp.x, pb.origin.y - pp.y, pb.size.width, pb.size.height};
+    }
+    auto hazard = [&](const fl::Rect& hurt, float feet) {
+        cellsMeeting(g, shape, hurt, feet, kSlack, [&](CellRef c) { s.hazards.push_back(c); });
+    };
+    // A trap hurts while its update runs. Once seen to stop, it is known to stay quiet
+    // for its shortest rest; a trap never seen to stop is a wall.
+    std::map<const fl::Node*, uint64_t> quietNow;
+    auto cyclingTrap = [&](const fl::Node* trap, const fl::Rect& hurt, float feet, int quiet) {
+        const bool hurting = trap->isUpdateScheduled();
+        auto known = _trapQuietSince.find(trap);
+        if (hurting) {
+            quietNow[trap] = 0;  // seen hurting: the next stop starts a known rest
+            hazard(hurt, feet);
+            return;
+        }
+        uint64_t since = 0;
+        if (known != _trapQuietSince.end()) since = known->second == 0 ? now : known->second;
+        quietNow[trap] = since;
+        const int left = since == 0 ? 0 : quiet - static_cast<int>(now - since);
+        if (left <= 0) {
+            hazard(hurt, feet);
+            return;
+        }
+        cellsMeeting(g, shape, hurt, feet, kSlack, [&](CellRef c) { s.timed.push_back({c, left, 1 << 20}); });
+    };
+    // The lane of a projectile that sets out from `spawn` in `after` frames at the
+    // earliest (0: at any time, taken as now): the player never stands in it then
+    // and crosses it only where the projectile could not reach it in time.
+    auto lane = [&](const fl::Rect& spawn, fl::Vec2 d, int tripCells, int after) {
+        if (d.x == 0 && d.y == 0) return;
+        const int trip = std::max(1, tripCells);
+        for (int t = 0; t <= trip * kLaneFramesPerCell && after + t <= kLaneHorizon; t += kForesightStep) {
+            fl::Rect at = spawn;
+            at.origin = spawn.origin + d * (SnowBallOrWorm::kStep * static_cast<float>(t));
+            const CellRef mid = cellOfPoint(g, at.getMidX(), at.getMidY());
+            if (t > 0 && s.at(mid.col, mid.row) != Cell::Free && s.at(mid.col, mid.row) != Cell::Bomb) break;
+            cellsMeeting(g, shape, at, 0, kSlack, [&](CellRef cell) {
+                s.timed.push_back(
+                    {cell, std::max(0, after + t - kForesightStep), after + t + kForesightStep});
+            });
+        }
+    };
+    // When a projectile is next due from a source last seen setting one out at `since`
+    // (0: not seen), with `rest` frames at least between two.
+    auto dueIn = [&](uint64_t since, int rest) {
+        return since == 0 ? 0 : std::max(0, rest - static_cast<int>(now - since));
+    };
+    std::map<const fl::Node*, uint64_t> restNow;
+    std::map<const fl::Node*, fl::Vec2> seenNow;
+    // A travelling hurt box: where it will be over the next frames, from its last move.
+    auto travelling = [&](const fl::Node* key, const fl::Rect& hurt, fl::Vec2 known, int foresight,
+                          bool stopsAtObstacles) {
+        const fl::Vec2 o = hurt.origin;
+        auto last = _lastSeenAt.find(key);
+        fl::Vec2 v = last == _lastSeenAt.end() ? fl::Vec2(0, 0) : o - last->second;
+        if (known.x != 0 || known.y != 0) v = known;
+        if (key) seenNow[key] = o;
+        for (int t = 0; t <= foresight; t += kForesightStep) {
+            fl::Rect at = hurt;
+            at.origin = o + v * static_cast<float>(t);
+            cellsMeeting(g, shape, at, 0, kSlack, [&](CellRef c) {
+                s.timed.push_back({c, std::max(0, t - kForesightStep), t + kForesightStep});
+            });
+            if (v.x == 0 && v.y == 0) break;
+            // A projectile ends its trip on the first obstacle it meets; a fire wall burns through.
+            const CellRef mid = cellOfPoint(g, at.getMidX(), at.getMidY());
+            if (stopsAtObstacles && t > 0 && s.at(mid.col, mid.row) != Cell::Free &&
+                s.at(mid.col, mid.row) != Cell::Bomb)
+                break;
+        }
+    };
     for (fl::Node* child : layer->getChildren()) {
         if (const auto* item = dynamic_cast<const PlayerItem*>(child)) {
             add(&s.items, cellOfNode(g, item), g);
         } else if (const auto* door = dynamic_cast<const TransferDoor*>(child)) {
             s.door = {door->getCol(), door->getRow()};
             s.doorOpen = door->getIsOpen();
-        } else if (const auto* object = dynamic_cast<const MapObject*>(child)) {
-            if (isHazardType(object->getType())) add(&s.hazards, cellOfNode(g, object), g);
+        } else if (const auto* fire = dynamic_cast<const MonsterFire*>(child)) {
+            // A boss's fire or claw burns its cell until its picture ends.
+            const fl::Rect box(fire->getPosition().x, fire->getPosition().y, kCell, kCell);
+            cellsMeeting(g, shape, box, 0, kSlack, [&](CellRef c) {
+                s.timed.push_back({c, 0, kBossFireFrames});
+            });
+        } else if (const auto* spikes = dynamic_cast<const DiCi*>(child)) {
+            const fl::Vec2 p = spikes->getPosition();
+            cyclingTrap(spikes, fl::Rect(p.x - 40, p.y, 80, 80), 0, kSpikesQuietFrames);
+        } else if (const auto* hand = dynamic_cast<const ShuShou*>(child)) {
+            const fl::Vec2 p = hand->getPosition();
+            cyclingTrap(hand, fl::Rect(p.x - 40, p.y, 80, 80), ShuShou::kFeetHeight, kHandQuietFrames);
+        } else if (const auto* plant = dynamic_cast<const ManEater*>(child)) {
+            hazard(plant->getBiteBox(), 0);
+        } else if (const auto* wall = dynamic_cast<const FireWall*>(child)) {
+            const fl::Rect bb = wall->getBoundingBox();
+            // It sweeps the whole row, and the waves that follow it every 500 points
+            // sweep it again.
+            const int across = g.cols * static_cast<int>(kCell);
+            for (int wave = 0; wave < kWallWaves; ++wave) {
+                const float behind = static_cast<float>(wave) * FireWall::kWaveDistance;
+                const fl::Rect hurt(bb.origin.x + kCell - behind, bb.origin.y, kCell, kCell);
+                // Waves behind are not things on the map: keyed apart from the wall itself.
+                travelling(wave == 0 ? static_cast<const fl::Node*>(wall) : nullptr, hurt, fl::Vec2(1, 0),
+                           std::min(kWallForesight, across + static_cast<int>(behind)), false);
+            }
+        } else if (const auto* roller = dynamic_cast<const SnowBallOrWorm*>(child)) {
+            const fl::Rect bb = roller->getBoundingBox();
+            const bool hidden = roller->getOpacity() == 0 || !roller->isVisible();
+            const float left = static_cast<float>(roller->getTripLength()) * kCell - roller->getTravelled();
+            if (!roller->getSingleTrip()) {
+                // A placed one rests at its start for its pause after every trip, then goes again.
+                const int pause = roller->getPause() * 60 - kForesightStep;
+                int after = 0;
+                if (hidden) {
+                    auto known = _restSince.find(roller);
+                    const uint64_t since = known == _restSince.end() ? 0
+                                           : known->second == 0      ? now
+                                                                     : known->second;
+                    restNow[roller] = since;
+                    after = dueIn(since, pause);
+                } else {
+                    restNow[roller] = 0;
+                    after = static_cast<int>(left / SnowBallOrWorm::kStep) + pause;
+                }
+                const fl::Vec2 back = roller->getStartPosition() - roller->getPosition();
+                lane(fl::Rect(bb.origin.x + back.x + 1, bb.origin.y + back.y + 1, 78, 78),
+                     directionOf(roller->getDirectionCode()), roller->getTripLength(), after);
+            }
+            if (hidden) continue;
+            travelling(roller, fl::Rect(bb.origin.x + 1, bb.origin.y + 1, 78, 78),
+                       directionOf(roller->getDirectionCode()) * SnowBallOrWorm::kStep,
+                       std::min(kForesight, static_cast<int>(left / SnowBallOrWorm::kStep) + kForesightStep),
+                       true);
+        } else if (const auto* launcher = dynamic_cast<const SnowBallMan*>(child)) {
+            // A new projectile may appear in front of a launcher at any time.
+            const fl::Vec2 d = directionOf(launcher->getArgAt(0));
+            if (d.x == 0 && d.y == 0) continue;
+            const CellRef c{launcher->getCol() + static_cast<int>(d.x),
+                            launcher->getRow() - static_cast<int>(d.y)};
+            const float y = g.height - static_cast<float>(c.row + 1) * kCell;
+            // Two throws are at least the launcher's pause apart.
+            auto known = _restSince.find(launcher);
+            // Before its first throw it idles and pauses from the level's start.
+            uint64_t since = known != _restSince.end()       ? known->second
+                             : launcher->getLastProjectile() ? 0
+                                                             : _levelStart + 1;
+            const void* last = launcher->getLastProjectile();
+            auto lastKnown = _lastThrown.find(launcher);
+            if (last && lastKnown != _lastThrown.end() && lastKnown->second != last) since = now;
+            _lastThrown[launcher] = last;
+            restNow[launcher] = since;
+            lane(fl::Rect(static_cast<float>(c.col) * kCell + 1, y + 1, 78, 78), d, launcher->getArgAt(2),
+                 dueIn(since, static_cast<int>(SnowBallMan::kThrowPause * 60) - kForesightStep));
         }
     }
+    _lastSeenAt.swap(seenNow);
+    _trapQuietSince.swap(quietNow);
+    _restSince.swap(restNow);
     s.player = cellOfFeet(g, player->getPosition());
     s.bombsLeft = game->getBombNum();
     s.power = std::max(1, game->getBombPower());
@@ -210,7 +426,9 @@ void AutoPlayer::update() {
         const auto result = game->getGameResult();
         const uint64_t age = _director->getTotalFrames() - _levelStart;
         if (result == GameManager::GameResult::Won) {
-            _finishLevel(true, "");
+            // The win panel adds its bonuses and rates the run a moment after the door.
+            const ResultLayer* panel = _resultPanel();
+            if ((panel && panel->getStars() > 0) || ++_winWait > kWinPanelFrames) _finishLevel(true, "");
         } else if (result == GameManager::GameResult::Lost) {
             _finishLevel(false, _lossCause());
         } else if (age > kLevelFrameLimit) {
@@ -229,6 +447,28 @@ void AutoPlayer::update() {
             }
         }
         return;
+    }
+    if (Player* player = game->getPlayer()) {
+        const float hp = player->getHP();
+        if (_lastHp >= 0 && hp < _lastHp) {
+            _lastHit = _hitCause();
+            if (fl::Node* layer = game->getMapTileLayer()) {
+                for (fl::Node* child : layer->getChildren()) {
+                    if (const auto* r = dynamic_cast<const SnowBallOrWorm*>(child)) {
+                        const fl::Rect bb = r->getBoundingBox();
+                        fl::logDebug("autoplay: roller at %.0f,%.0f %.0fx%.0f opacity %d dir %d trip %d",
+                                     bb.origin.x, bb.origin.y, bb.size.width, bb.size.height, r->getOpacity(),
+                                     r->getDirectionCode(), r->getTripLength());
+                    }
+                }
+                const fl::Rect pb = player->getBoundingBox();
+                fl::logDebug("autoplay: player box %.0f,%.0f %.0fx%.0f", pb.origin.x, pb.origin.y,
+                             pb.size.width, pb.size.height);
+            }
+            fl::logDebug("autoplay: frame %llu hit by %s, hp %.0f",
+                         static_cast<unsigned long long>(_director->getTotalFrames()), _lastHit.c_str(), hp);
+        }
+        _lastHp = hp;
     }
     bool ok = false;
     const Snapshot s = snapshot(&ok);
@@ -295,10 +535,17 @@ void AutoPlayer::_steer(const Snapshot& now) {
         _from = nearest;
         _hasCell = true;
     }
+    if (_director->getTotalFrames() % 600 == 0) {
+        fl::logDebug("autoplay: %s, %d bombs left\n%s", _last.goal.c_str(), now.bombsLeft,
+                     now.draw().c_str());
+        for (const BombInfo& b : now.bombs)
+            fl::logDebug("autoplay: bomb (%d,%d) power %d in %d", b.col, b.row, b.power, b.framesLeft);
+    }
     if (!replan) return;
 
     Snapshot s = now;
     s.player = _from;
+    s.keepGoing = _last.target;
     const Decision before = _last;
     _last = _planner.plan(s);
     if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
@@ -312,9 +559,6 @@ void AutoPlayer::_steer(const Snapshot& now) {
             for (const BombInfo& b : s.bombs)
                 fl::logDebug("autoplay: bomb (%d,%d) power %d in %d", b.col, b.row, b.power, b.framesLeft);
         }
-    }
-    if (_last.goal == "wait" && _director->getTotalFrames() % 600 == 0) {
-        fl::logDebug("autoplay: waiting\n%s", s.draw().c_str());
     }
     const bool aligned = std::fabs(p.x - alignX(_from)) <= speed && std::fabs(p.y - alignY(_from)) <= speed;
     if (_last.layBomb && aligned && !_bombKeyDown) {
@@ -350,6 +594,14 @@ void AutoPlayer::_startLevel(size_t index) {
     config->setSelectLevel(std::atoi(name.c_str() + colon + 1));
     if (!_role.empty()) config->setSelectRoleName(_role);
     _bombSeen.clear();
+    _last = Decision();
+    _winWait = 0;
+    _lastSeenAt.clear();
+    _trapQuietSince.clear();
+    _restSince.clear();
+    _lastThrown.clear();
+    _lastHit.clear();
+    _lastHp = -1;
     _hasCell = false;
     _step = Step::None;
     _bombsSeenCount = 0;
@@ -366,6 +618,14 @@ void AutoPlayer::_finishLevel(bool won, const std::string& cause) {
     o.won = won;
     o.frames = _director->getTotalFrames() - _levelStart;
     o.score = game->getGameScore();
+    if (won) {
+        const ResultLayer* panel = _resultPanel();
+        // The panel's own rating of this run; the stored one is the best of all runs.
+        o.stars =
+            panel && panel->getStars() > 0
+                ? panel->getStars()
+                : fl::SettingsStore::getInstance()->getInt(MapUtil::getInstance()->getMapName() + "_rate");
+    }
     if (Player* player = game->getPlayer()) o.hp = static_cast<int>(player->getHP());
     o.cause = cause;
     _outcomes.push_back(o);
@@ -374,13 +634,33 @@ void AutoPlayer::_finishLevel(bool won, const std::string& cause) {
     _endWait = kEndFrames;
 }
 
+const ResultLayer* AutoPlayer::_resultPanel() const {
+    fl::Scene* scene = _director->getRunningScene();
+    if (!scene) return nullptr;
+    for (fl::Node* child : scene->getChildren()) {
+        if (const auto* panel = dynamic_cast<const ResultLayer*>(child)) return panel;
+    }
+    return nullptr;
+}
+
 std::string AutoPlayer::_lossCause() const {
+    return _lastHit.empty() ? _hitCause() : _lastHit;
+}
+
+std::string AutoPlayer::_hitCause() const {
     GameManager* game = GameManager::getInstance();
     Player* player = game->getPlayer();
-    if (!player) return "trap";
-    const fl::Rect box = player->getBoundingBox();
+    fl::Node* layer = game->getMapTileLayer();
+    if (!player || !layer) return "unknown";
+    // The hit came a frame ago: look a little around the box.
+    fl::Rect box = player->getBoundingBox();
+    box.origin.x -= 4;
+    box.origin.y -= 4;
+    box.size.width += 8;
+    box.size.height += 8;
     for (const auto& f : MapUtil::getInstance()->getFlames()) {
-        if (box.intersectsRect(f->getBoundingBox())) return "flame";
+        if (box.intersectsRect(f->getBoundingBox()))
+            return dynamic_cast<const MonsterBombFire*>(f.get()) ? "boss bomb" : "flame";
     }
     for (const auto& m : MapUtil::getInstance()->getMonsters()) {
         const fl::Vec2 mp = m->getPosition();
@@ -388,7 +668,33 @@ std::string AutoPlayer::_lossCause() const {
             std::fabs(mp.y - player->getPosition().y) < kCell)
             return "monster";
     }
-    return "trap";
+    for (fl::Node* child : layer->getChildren()) {
+        if (dynamic_cast<const MonsterDiCi*>(child)) {
+            if (box.intersectsRect(fl::Rect(child->getPosition().x, child->getPosition().y, kCell, kCell)))
+                return "boss claw";
+        } else if (dynamic_cast<const MonsterFire*>(child)) {
+            if (box.intersectsRect(fl::Rect(child->getPosition().x, child->getPosition().y, kCell, kCell)))
+                return "boss fire";
+        } else if (const auto* plant = dynamic_cast<const ManEater*>(child)) {
+            if (box.intersectsRect(plant->getBiteBox())) return "plant";
+        } else if (dynamic_cast<const DiCi*>(child)) {
+            const fl::Vec2 p = child->getPosition();
+            if (box.intersectsRect(fl::Rect(p.x - 40, p.y, 80, 80))) return "spikes";
+        } else if (dynamic_cast<const ShuShou*>(child)) {
+            const fl::Vec2 p = child->getPosition();
+            if (box.intersectsRect(fl::Rect(p.x - 40, p.y, 80, 80))) return "hand";
+        } else if (dynamic_cast<const FireWall*>(child)) {
+            const fl::Rect bb = child->getBoundingBox();
+            if (box.intersectsRect(fl::Rect(bb.origin.x + kCell, bb.origin.y, kCell, kCell)))
+                return "fire wall";
+        } else if (const auto* roller = dynamic_cast<const SnowBallOrWorm*>(child)) {
+            if (box.intersectsRect(roller->getBoundingBox()))
+                return dynamic_cast<const Bullet*>(roller) ? "bullet"
+                       : roller->isWorm()                  ? "worm"
+                                                           : "snowball";
+        }
+    }
+    return "unknown";
 }
 
 std::string AutoPlayer::table(const std::vector<LevelOutcome>& outcomes) {

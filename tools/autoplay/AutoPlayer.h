@@ -16,10 +16,14 @@
 #include "engine/events/KeyCode.h"
 #include "tools/autoplay/GridPlanner.h"
 
+#include "engine/core/Geometry.h"
+
 namespace fl {
 class Director;
-}
+class Node;
+}  // namespace fl
 class Bomb;
+class ResultLayer;
 
 namespace autoplay {
 
@@ -31,7 +35,9 @@ struct LevelOutcome {
     int score = 0;
     int stars = 0;
     int hp = 0;
-    /// Why a level was lost: "flame", "monster", "trap", "time" (out of frames); empty when won.
+    /// Why a level was lost: what hurt the player last ("flame", "monster", "spikes", "hand",
+    /// "plant", "fire wall", "snowball", "worm", "bullet", "boss fire", "boss claw", "boss bomb",
+    /// "unknown") or "time" (out of frames); empty when won.
     std::string cause;
 };
 
@@ -74,6 +80,10 @@ private:
     void _startLevel(size_t index);
     void _finishLevel(bool won, const std::string& cause);
     std::string _lossCause() const;
+    /// The running scene's result panel, or null.
+    const ResultLayer* _resultPanel() const;
+    /// What touches the player now, named for a loss table ("flame", "spikes", "boss fire"...).
+    std::string _hitCause() const;
 
     fl::Director* _director;
     GridPlanner _planner;
@@ -89,8 +99,18 @@ private:
     float _lastX = 0;
     float _lastY = 0;
     int _stuckFrames = 0;
+    float _lastHp = -1;    // unknown until the level's first frame
+    std::string _lastHit;  // what hurt the player last in this level
     // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).
     std::map<const Bomb*, uint64_t> _bombSeen;
+    // Where each travelling hurt box was last frame, for its speed (a lookup only).
+    std::map<const fl::Node*, fl::Vec2> _lastSeenAt;
+    // Frame each cycling trap was first seen quiet after hurting; 0 while it hurts.
+    std::map<const fl::Node*, uint64_t> _trapQuietSince;
+    // Frame a placed roller was first seen resting, or a launcher last threw; 0: not seen.
+    std::map<const fl::Node*, uint64_t> _restSince;
+    // Each launcher's last projectile, to see a new throw (compared, never followed).
+    std::map<const fl::Node*, const void*> _lastThrown;
 
     std::vector<std::string> _levels;
     std::string _role;
@@ -98,6 +118,7 @@ private:
     bool _running = false;
     uint64_t _levelStart = 0;
     int _endWait = -1;
+    int _winWait = 0;
     std::vector<LevelOutcome> _outcomes;
 };
 

@@ -104,6 +104,9 @@ Windows GridPlanner::dangerWindows(const Snapshot& s) const {
     for (const CellRef& f : s.flames) {
         if (s.inside(f.col, f.row)) danger[index(f)].push_back({0, kFlameFrames});
     }
+    for (const TimedDanger& t : s.timed) {
+        if (s.inside(t.at.col, t.at.row)) danger[index(t.at)].push_back({t.from, t.to});
+    }
     // Explosion time of every bomb, lowered along chains until nothing changes
     // (a handful of bombs: the quadratic relaxation is cheap).
     const size_t n = s.bombs.size();
@@ -235,8 +238,10 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
         if (node.slot >= kMaxSlots) continue;
         // Waiting a slot where one stands, or stepping on; both cells must be
         // clear for the whole slot.
+        // Waiting first: of two ways that arrive as early, the one that stands still
+        // is kept, and a wait is never walked as a step there and back.
         for (int k = 0; k < 5; ++k) {
-            const Step step = k < 4 ? kSteps[k] : Step::None;
+            const Step step = k == 0 ? Step::None : kSteps[k - 1];
             const CellRef next = neighbour(node.c, step);
             if (!s.inside(next.col, next.row)) continue;
             if (step != Step::None && blocked[index(next)]) continue;
@@ -283,15 +288,36 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         return false;
     };
 
-    // 1. Out of every cross that is coming, and away from a monster at arm's length.
-    if (!safeFrom(danger[index(s.player)], 0) || nearMonster(s.player)) {
+    auto onHazard = [&](CellRef c) {
+        return std::any_of(s.hazards.begin(), s.hazards.end(),
+                           [&](const CellRef& h) { return h.col == c.col && h.row == c.row; });
+    };
+    // 1. Out of every cross that is coming, off a trap, and away from a monster at arm's length.
+    //    Danger that comes later only matters to a plan that stays here: a path
+    //    that passes through is checked step by step.
+    auto escape = [&] {
         Path p = _search(
-            s, danger, [&](CellRef c, int) { return !nearMonster(c); }, true);
+            s, danger, [&](CellRef c, int) { return !nearMonster(c) && !onHazard(c); }, true);
         if (!p.found) p = _search(s, danger, anywhere, true);
-        d.goal = "escape";
-        d.step = p.found ? p.first : Step::None;
-        return d;
+        Decision e;
+        e.goal = "escape";
+        e.step = p.found ? p.first : Step::None;
+        return e;
+    };
+    const bool safeHere = safeFrom(danger[index(s.player)], 0);
+    const bool soon = overlaps(danger[index(s.player)], 0, 3 * std::max(1, s.framesPerCell));
+    // A bomb's cross is always left at once: the plans below do not reckon with its fuse.
+    Windows blast;
+    if (!s.timed.empty()) {
+        Snapshot blasts = s;
+        blasts.timed.clear();
+        blast = dangerWindows(blasts);
     }
+    const Windows& crosses = s.timed.empty() ? danger : blast;
+    const bool inCross = !safeFrom(crosses[index(s.player)], 0);
+    if (inCross || soon || nearMonster(s.player) || onHazard(s.player)) return escape();
+    // A plan that ends standing here is only kept where nothing will burn.
+    auto orEscape = [&](Decision stay) { return safeHere ? stay : escape(); };
     // 2. Into the open door.
     if (s.doorOpen && s.inside(s.door.col, s.door.row)) {
         Path p = _search(
@@ -334,32 +360,63 @@ Decision GridPlanner::plan(const Snapshot& s) const {
             return d;
         }
     }
-    // 4. The nearest item.
+    // An item is picked up in passing: its cell has to be clear only for a moment
+    // there (a lane swept later is left again), but never in a bomb's cross.
+    auto pickUpSafe = [&](CellRef c, int t) {
+        return safeFrom(crosses[index(c)], t) &&
+               !overlaps(danger[index(c)], t, t + 2 * std::max(1, s.framesPerCell));
+    };
+    // 4. On to where the last plan was going, while it is still worth going to.
+    if (s.inside(s.keepGoing.col, s.keepGoing.row) &&
+        (s.keepGoing.col != s.player.col || s.keepGoing.row != s.player.row)) {
+        const CellRef k = s.keepGoing;
+        const bool item = std::any_of(s.items.begin(), s.items.end(),
+                                      [&](const CellRef& i) { return i.col == k.col && i.row == k.row; });
+        const bool block = s.bombsLeft > 0 && blocksIn(k) > 0 && !bombAt(k);
+        if (item || block) {
+            Path p = _search(
+                s, danger,
+                [&](CellRef c, int t) {
+                    return c.col == k.col && c.row == k.row && (!item || pickUpSafe(c, t));
+                },
+                !item);
+            if (p.found && (p.first != Step::None || p.frames > 0)) {
+                d.goal = item ? "item" : "approach";
+                d.step = p.first;
+                d.target = k;
+                return d;
+            }
+        }
+    }
+    // 5. The nearest item.
     if (!s.items.empty()) {
         Path p = _search(
             s, danger,
-            [&](CellRef c, int) {
+            [&](CellRef c, int t) {
                 return std::any_of(s.items.begin(), s.items.end(),
-                                   [&](const CellRef& i) { return i.col == c.col && i.row == c.row; });
+                                   [&](const CellRef& i) { return i.col == c.col && i.row == c.row; }) &&
+                       pickUpSafe(c, t);
             },
-            true);
-        if (p.found && p.first != Step::None) {
+            false);
+        if (p.found && (p.first != Step::None || p.frames > 0)) {
             d.goal = "item";
             d.step = p.first;
+            d.target = p.end;
             return d;
         }
     }
     if (s.bombsLeft <= 0) {
         d.goal = "wait";
-        return d;
+        return orEscape(d);
     }
-    // 5. Toward the nearest block to break, else toward where a monster is most
+    // 6. Toward the nearest block to break, else toward where a monster is most
     //    likely caught, else toward the nearest monster.
     Path p = _search(
         s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c); }, true);
     if (p.found && p.first != Step::None) {
         d.goal = "approach";
         d.step = p.first;
+        d.target = p.end;
         return d;
     }
     if (!s.walkers.empty()) {
@@ -398,7 +455,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         if (best > 0.02) {
             // The best place is here; wait for a better chance.
             d.goal = "lurk";
-            return d;
+            return orEscape(d);
         }
         if (towardStep != Step::None) {
             d.goal = "seek";
@@ -407,7 +464,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         }
     }
     d.goal = "wait";
-    return d;
+    return orEscape(d);
 }
 
 }  // namespace autoplay

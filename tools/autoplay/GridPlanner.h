@@ -47,19 +47,31 @@ struct Walker {
     int framesPerCell = 80;
 };
 
+/// A cell that hurts during [from, to] frames from now (a travelling object
+/// passing, a boss's fire burning).
+struct TimedDanger {
+    CellRef at;
+    int from = 0;
+    int to = 0;
+};
+
 struct Snapshot {
     int cols = 0;
     int rows = 0;
     std::vector<Cell> cells;  // row-major, cols x rows
     std::vector<BombInfo> bombs;
-    std::vector<CellRef> flames;    // burning now
-    std::vector<CellRef> monsters;  // cells a monster occupies (its cell and the one it enters)
-    std::vector<Walker> walkers;    // the monsters, for predicting where they go
-    std::vector<CellRef> hazards;   // traps and effects that hurt: never entered
+    std::vector<CellRef> flames;     // burning now
+    std::vector<CellRef> monsters;   // cells a monster occupies (its cell and the one it enters)
+    std::vector<Walker> walkers;     // the monsters, for predicting where they go
+    std::vector<CellRef> hazards;    // traps and effects that hurt: never entered
+    std::vector<TimedDanger> timed;  // hurts for a while only
     std::vector<CellRef> items;
     bool doorOpen = false;
     CellRef door{-1, -1};
     CellRef player;
+    /// A cell the last plan was walking to; kept while a safe way to it remains,
+    /// so two goals of nearly the same worth do not take turns. (-1, -1): none.
+    CellRef keepGoing{-1, -1};
     int bombsLeft = 0;
     int power = 1;
     /// Frames the player needs to cross one cell (80 points at its speed).
@@ -75,8 +87,11 @@ struct Snapshot {
 struct Decision {
     Step step = Step::None;
     bool layBomb = false;
-    /// What the plan is after: "escape", "door", "item", "bomb", "approach", "wait".
+    /// What the plan is after: "escape", "door", "item", "bomb", "approach", "hunt",
+    /// "lurk", "seek", "wait".
     std::string goal;
+    /// The cell an "item" or "approach" plan walks to; (-1, -1) otherwise.
+    CellRef target{-1, -1};
 };
 
 /// Fuse of a freshly laid normal bomb and the burn of a flame, in frames.

@@ -176,3 +176,42 @@ TEST(GridPlannerTest, EscapeWaitsOutsideTheCrossNotInsideIt) {
     EXPECT_EQ("escape", d.goal);
     EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
 }
+
+TEST(GridPlannerTest, TimedDangerIsCrossedInTimeButNeverStoodIn) {
+    // A corridor with an item at its far end; one cell on the way is swept from
+    // `from` frames on (a projectile's lane, a trap after its rest).
+    struct Case {
+        const char* name;
+        CellRef at;
+        int from;
+        Step step;
+        const char* goal;
+    };
+    const std::vector<Case> cases = {
+        {"passes a lane that is reached long after it is crossed", {3, 1}, 120, Step::Right, "item"},
+        {"does not race a lane that comes before it is out", {3, 1}, 20, Step::None, "wait"},
+        {"leaves its own cell before a sweep that comes later", {1, 1}, 200, Step::Right, "escape"},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn({"#########", "#P.....i#", "#########"}, 1, 0);
+        if (c.at.col == 1) s.items.clear();
+        s.timed.push_back({c.at, c.from, 1 << 20});
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ(static_cast<int>(c.step), static_cast<int>(d.step)) << c.name;
+        EXPECT_EQ(std::string(c.goal), d.goal) << c.name;
+    }
+}
+
+TEST(GridPlannerTest, KeepsGoingToTheLastTargetBetweenEqualChoices) {
+    // Two items as near on either side: the plan stays with the one it was walking to.
+    const GridPlanner g;
+    for (const CellRef target : {CellRef{1, 1}, CellRef{7, 1}}) {
+        Snapshot s = drawn({"#########", "#i..P..i#", "#########"}, 1, 0);
+        s.keepGoing = target;
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ("item", d.goal);
+        EXPECT_EQ(static_cast<int>(target.col < 4 ? Step::Left : Step::Right), static_cast<int>(d.step));
+        EXPECT_EQ(target.col, d.target.col);
+    }
+}
