@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     // Once the run is over, before the game's objects go.
     auto endOfRun = [&] {
         if (checker && !checker->finish()) status = 1;
-        if (checker && !checker->hasDeparted())
+        if (checker && !checker->hasDeparted() && status == 0)
             fl::logInfo("replay: the run matched all %zu state checks", checker->getPassed());
         if (!options.record.empty()) {
             std::string why;
@@ -231,9 +231,7 @@ int main(int argc, char** argv) {
         status = app.didFinishLaunching() ? 0 : 1;
         if (options.stats) {
             // No frame ran: the line still comes, in the same shape.
-            std::printf("%s\n", fl::withJsonMember(fl::FrameStats().toJson(),
-                                                   fl::gameStatsMember())
-                                    .c_str());
+            std::printf("%s\n", fl::withJsonMember(fl::FrameStats().toJson(), fl::gameStatsMember()).c_str());
         }
     } else if (options.headless) {
         fl::HeadlessRunOptions run;

@@ -64,7 +64,7 @@ protected:
         const fs::path file = dir / name;
         std::string error;
         EXPECT_TRUE(r.save(file.string(), &error)) << error;
-        return game("--replay '" + file.string() + "'");
+        return game("--headless --replay '" + file.string() + "'");
     }
 
     fs::path dir;
@@ -86,12 +86,17 @@ TEST_F(ReplayRunTest, ARecordedBossFightReplaysToTheSameStateAndOneEventLessDoes
     EXPECT_EQ(hashOf(again), hash) << again.out;
     EXPECT_NE(again.out.find("matched all 30 state checks"), std::string::npos) << again.out;
 
-    // The first bomb never laid: without checks the run goes on to its end somewhere else.
+    // The last step never taken: the player stands where the recorded run walked
+    // on, and without checks the run ends somewhere else. (Taking out an earlier event, such as the first
+    // bomb, can end the level early: the recorded keys then press the result panel's buttons and leave it,
+    // and there is no level state left to compare.)
     fl::Replay shorter = recorded;
-    size_t bomb = 0;
-    while (bomb < shorter.events.size() && shorter.events[bomb].find("key-down space") == std::string::npos)
-        ++bomb;
-    ASSERT_LT(bomb, shorter.events.size());
+    size_t bomb = shorter.events.size();
+    while (bomb > 0 && (shorter.events[bomb - 1].find(" key-down ") == std::string::npos ||
+                        shorter.events[bomb - 1].find(" key-down space") != std::string::npos))
+        --bomb;
+    ASSERT_GT(bomb, 0u);
+    --bomb;
     const uint64_t bombFrame = fl::Replay::eventFrame(shorter.events[bomb]);
     shorter.events.erase(shorter.events.begin() + static_cast<long>(bomb));
     fl::Replay unchecked = shorter;
@@ -101,13 +106,13 @@ TEST_F(ReplayRunTest, ARecordedBossFightReplaysToTheSameStateAndOneEventLessDoes
     EXPECT_EQ(hashOf(elsewhere).size(), 16u) << elsewhere.out;
     EXPECT_NE(hashOf(elsewhere), hash);
 
-    // With its checks it stops at the first checked frame after the missing bomb.
+    // With its checks it stops at the first checked frame after the missing event.
     GameRun departed = replay(shorter, "shorter.replay");
     EXPECT_EQ(departed.code, 1) << departed.out;
     const uint64_t firstAfter = (bombFrame / 60) * 60 + 59;
     EXPECT_NE(departed.out.find("departs from the recorded run at frame " + std::to_string(firstAfter)),
               std::string::npos)
-        << "bomb at " << bombFrame << "\n"
+        << "event at " << bombFrame << "\n"
         << departed.out;
 }
 
