@@ -55,6 +55,8 @@ constexpr int kLaneHorizon = 800;
 constexpr int kLaneFramesPerCell = static_cast<int>(kCell / SnowBallOrWorm::kStep) + 1;
 // A boss's fire or claw lasts its picture (at most 9 frames of 0.15 s).
 constexpr int kBossFireFrames = 84;
+// Frames one goal cell is chased before it is given up.
+constexpr uint64_t kPatienceFrames = 900;
 // Frames a won level waits for the win panel's rating.
 constexpr int kWinPanelFrames = 180;
 // Frames the result is left on screen before the next level starts.
@@ -546,6 +548,7 @@ void AutoPlayer::_steer(const Snapshot& now) {
     Snapshot s = now;
     s.player = _from;
     s.keepGoing = _last.target;
+    s.givenUp = _givenUp;
     const Decision before = _last;
     _last = _planner.plan(s);
     if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
@@ -564,6 +567,17 @@ void AutoPlayer::_steer(const Snapshot& now) {
     if (_last.layBomb && aligned && !_bombKeyDown) {
         _director->getEventDispatcher()->dispatchKey(fl::KeyCode::Space, true, fl::KeyCode::Space);
         _bombKeyDown = true;
+    }
+    // A goal chased too long without reaching it is given up for the level: items
+    // and blocks are never needed to win, and waiting on one can last for ever.
+    const uint64_t frameNow = _director->getTotalFrames();
+    if (_last.target.col < 0 || _last.target.col != _chased.col || _last.target.row != _chased.row) {
+        _chased = _last.target;
+        _chasedSince = frameNow;
+    } else if (frameNow - _chasedSince > kPatienceFrames) {
+        fl::logDebug("autoplay: gives up (%d,%d)", _chased.col, _chased.row);
+        _givenUp.push_back(_chased);
+        _chased = CellRef{-1, -1};
     }
     _step = _last.step;
     _stuckFrames = 0;
@@ -595,6 +609,8 @@ void AutoPlayer::_startLevel(size_t index) {
     if (!_role.empty()) config->setSelectRoleName(_role);
     _bombSeen.clear();
     _last = Decision();
+    _givenUp.clear();
+    _chased = CellRef{-1, -1};
     _winWait = 0;
     _lastSeenAt.clear();
     _trapQuietSince.clear();

@@ -99,8 +99,11 @@ private:
     float _lastX = 0;
     float _lastY = 0;
     int _stuckFrames = 0;
-    float _lastHp = -1;    // unknown until the level's first frame
-    std::string _lastHit;  // what hurt the player last in this level
+    float _lastHp = -1;       // unknown until the level's first frame
+    std::string _lastHit;     // what hurt the player last in this level
+    CellRef _chased{-1, -1};  // the goal cell planned for since _chasedSince
+    uint64_t _chasedSince = 0;
+    std::vector<CellRef> _givenUp;
     // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).
     std::map<const Bomb*, uint64_t> _bombSeen;
     // Where each travelling hurt box was last frame, for its speed (a lookup only).
