@@ -21,6 +21,7 @@
 #include "game/objects/FireWall.h"
 #include "game/objects/ManEater.h"
 #include "game/objects/Monster.h"
+#include "game/objects/MonsterBomb.h"
 #include "game/objects/MonsterBombFire.h"
 #include "game/objects/MonsterDiCi.h"
 #include "game/objects/MonsterFire.h"
@@ -228,9 +229,9 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         info.col = b->getCol();
         info.row = b->getRow();
         info.power = b->getPower();
-        info.framesLeft = b->getBombType() == Bomb::BombType::Timer
-                              ? -1
-                              : std::max(0, kFuseFrames - static_cast<int>(now - seen->second));
+        // A boss bomb calls itself a timer bomb but burns a fixed fuse as long as a normal one.
+        const bool waits = b->getBombType() == Bomb::BombType::Timer && !dynamic_cast<const MonsterBomb*>(b);
+        info.framesLeft = waits ? -1 : std::max(0, kFuseFrames - static_cast<int>(now - seen->second));
         s.bombs.push_back(info);
         set({info.col, info.row}, Cell::Bomb);
     }
