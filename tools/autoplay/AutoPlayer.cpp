@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/actions/Animate.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -264,12 +265,29 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     // A trap hurts while its update runs. Once seen to stop, it is known to stay quiet
     // for its shortest rest; a trap never seen to stop is a wall.
     std::map<const fl::Node*, uint64_t> quietNow;
-    auto cyclingTrap = [&](const fl::Node* trap, const fl::Rect& hurt, float feet, int quiet) {
+    std::map<const fl::Node*, uint64_t> risenNow;
+    auto cyclingTrap = [&](const MapObject* trap, const fl::Rect& hurt, float feet, int quiet) {
         const bool hurting = trap->isUpdateScheduled();
         auto known = _trapQuietSince.find(trap);
         if (hurting) {
             quietNow[trap] = 0;  // seen hurting: the next stop starts a known rest
-            hazard(hurt, feet);
+            // Seen rising: it hurts for its strike's picture, then rests; the player may
+            // wait beside it and cross in the rest.
+            auto risen = _trapRisenAt.find(trap);
+            const bool sawRise = known != _trapQuietSince.end() && known->second != 0;
+            const uint64_t rose = risen != _trapRisenAt.end() ? risen->second : sawRise ? now : 0;
+            risenNow[trap] = rose;
+            const fl::Animate* strike = rose ? trap->getAnimateAt(1) : nullptr;
+            if (!strike) {
+                hazard(hurt, feet);
+                return;
+            }
+            const int fall =
+                std::max(0, static_cast<int>(strike->getDuration() * 60) + 2 - static_cast<int>(now - rose));
+            cellsMeeting(g, shape, hurt, feet, kSlack, [&](CellRef c) {
+                s.timed.push_back({c, 0, fall});
+                s.timed.push_back({c, fall + quiet, 1 << 20});
+            });
             return;
         }
         uint64_t since = 0;
@@ -412,6 +430,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     }
     _lastSeenAt.swap(seenNow);
     _trapQuietSince.swap(quietNow);
+    _trapRisenAt.swap(risenNow);
     _restSince.swap(restNow);
     s.player = cellOfFeet(g, player->getPosition());
     s.bombsLeft = game->getBombNum();
@@ -615,6 +634,7 @@ void AutoPlayer::_startLevel(size_t index) {
     _winWait = 0;
     _lastSeenAt.clear();
     _trapQuietSince.clear();
+    _trapRisenAt.clear();
     _restSince.clear();
     _lastThrown.clear();
     _lastHit.clear();

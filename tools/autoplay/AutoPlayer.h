@@ -110,6 +110,8 @@ private:
     std::map<const fl::Node*, fl::Vec2> _lastSeenAt;
     // Frame each cycling trap was first seen quiet after hurting; 0 while it hurts.
     std::map<const fl::Node*, uint64_t> _trapQuietSince;
+    // Frame each cycling trap was seen to start hurting (after a rest it was seen in).
+    std::map<const fl::Node*, uint64_t> _trapRisenAt;
     // Frame a placed roller was first seen resting, or a launcher last threw; 0: not seen.
     std::map<const fl::Node*, uint64_t> _restSince;
     // Each launcher's last projectile, to see a new throw (compared, never followed).
