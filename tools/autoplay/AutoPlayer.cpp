@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/actions/Animate.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -21,6 +22,7 @@
 #include "game/objects/FireWall.h"
 #include "game/objects/ManEater.h"
 #include "game/objects/Monster.h"
+#include "game/objects/MonsterBomb.h"
 #include "game/objects/MonsterBombFire.h"
 #include "game/objects/MonsterDiCi.h"
 #include "game/objects/MonsterFire.h"
@@ -55,6 +57,8 @@ constexpr int kLaneHorizon = 800;
 constexpr int kLaneFramesPerCell = static_cast<int>(kCell / SnowBallOrWorm::kStep) + 1;
 // A boss's fire or claw lasts its picture (at most 9 frames of 0.15 s).
 constexpr int kBossFireFrames = 84;
+// Frames one goal cell is chased before it is given up.
+constexpr uint64_t kPatienceFrames = 900;
 // Frames a won level waits for the win panel's rating.
 constexpr int kWinPanelFrames = 180;
 // Frames the result is left on screen before the next level starts.
@@ -226,9 +230,9 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         info.col = b->getCol();
         info.row = b->getRow();
         info.power = b->getPower();
-        info.framesLeft = b->getBombType() == Bomb::BombType::Timer
-                              ? -1
-                              : std::max(0, kFuseFrames - static_cast<int>(now - seen->second));
+        // A boss bomb calls itself a timer bomb but burns a fixed fuse as long as a normal one.
+        const bool waits = b->getBombType() == Bomb::BombType::Timer && !dynamic_cast<const MonsterBomb*>(b);
+        info.framesLeft = waits ? -1 : std::max(0, kFuseFrames - static_cast<int>(now - seen->second));
         s.bombs.push_back(info);
         set({info.col, info.row}, Cell::Bomb);
     }
@@ -261,12 +265,29 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     // A trap hurts while its update runs. Once seen to stop, it is known to stay quiet
     // for its shortest rest; a trap never seen to stop is a wall.
     std::map<const fl::Node*, uint64_t> quietNow;
-    auto cyclingTrap = [&](const fl::Node* trap, const fl::Rect& hurt, float feet, int quiet) {
+    std::map<const fl::Node*, uint64_t> risenNow;
+    auto cyclingTrap = [&](const MapObject* trap, const fl::Rect& hurt, float feet, int quiet) {
         const bool hurting = trap->isUpdateScheduled();
         auto known = _trapQuietSince.find(trap);
         if (hurting) {
             quietNow[trap] = 0;  // seen hurting: the next stop starts a known rest
-            hazard(hurt, feet);
+            // Seen rising: it hurts for its strike's picture, then rests; the player may
+            // wait beside it and cross in the rest.
+            auto risen = _trapRisenAt.find(trap);
+            const bool sawRise = known != _trapQuietSince.end() && known->second != 0;
+            const uint64_t rose = risen != _trapRisenAt.end() ? risen->second : sawRise ? now : 0;
+            risenNow[trap] = rose;
+            const fl::Animate* strike = rose ? trap->getAnimateAt(1) : nullptr;
+            if (!strike) {
+                hazard(hurt, feet);
+                return;
+            }
+            const int fall =
+                std::max(0, static_cast<int>(strike->getDuration() * 60) + 2 - static_cast<int>(now - rose));
+            cellsMeeting(g, shape, hurt, feet, kSlack, [&](CellRef c) {
+                s.timed.push_back({c, 0, fall});
+                s.timed.push_back({c, fall + quiet, 1 << 20});
+            });
             return;
         }
         uint64_t since = 0;
@@ -409,6 +430,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     }
     _lastSeenAt.swap(seenNow);
     _trapQuietSince.swap(quietNow);
+    _trapRisenAt.swap(risenNow);
     _restSince.swap(restNow);
     s.player = cellOfFeet(g, player->getPosition());
     s.bombsLeft = game->getBombNum();
@@ -546,6 +568,7 @@ void AutoPlayer::_steer(const Snapshot& now) {
     Snapshot s = now;
     s.player = _from;
     s.keepGoing = _last.target;
+    s.givenUp = _givenUp;
     const Decision before = _last;
     _last = _planner.plan(s);
     if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
@@ -564,6 +587,17 @@ void AutoPlayer::_steer(const Snapshot& now) {
     if (_last.layBomb && aligned && !_bombKeyDown) {
         _director->getEventDispatcher()->dispatchKey(fl::KeyCode::Space, true, fl::KeyCode::Space);
         _bombKeyDown = true;
+    }
+    // A goal chased too long without reaching it is given up for the level: items
+    // and blocks are never needed to win, and waiting on one can last for ever.
+    const uint64_t frameNow = _director->getTotalFrames();
+    if (_last.target.col < 0 || _last.target.col != _chased.col || _last.target.row != _chased.row) {
+        _chased = _last.target;
+        _chasedSince = frameNow;
+    } else if (frameNow - _chasedSince > kPatienceFrames) {
+        fl::logDebug("autoplay: gives up (%d,%d)", _chased.col, _chased.row);
+        _givenUp.push_back(_chased);
+        _chased = CellRef{-1, -1};
     }
     _step = _last.step;
     _stuckFrames = 0;
@@ -595,9 +629,12 @@ void AutoPlayer::_startLevel(size_t index) {
     if (!_role.empty()) config->setSelectRoleName(_role);
     _bombSeen.clear();
     _last = Decision();
+    _givenUp.clear();
+    _chased = CellRef{-1, -1};
     _winWait = 0;
     _lastSeenAt.clear();
     _trapQuietSince.clear();
+    _trapRisenAt.clear();
     _restSince.clear();
     _lastThrown.clear();
     _lastHit.clear();

@@ -99,14 +99,19 @@ private:
     float _lastX = 0;
     float _lastY = 0;
     int _stuckFrames = 0;
-    float _lastHp = -1;    // unknown until the level's first frame
-    std::string _lastHit;  // what hurt the player last in this level
+    float _lastHp = -1;       // unknown until the level's first frame
+    std::string _lastHit;     // what hurt the player last in this level
+    CellRef _chased{-1, -1};  // the goal cell planned for since _chasedSince
+    uint64_t _chasedSince = 0;
+    std::vector<CellRef> _givenUp;
     // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).
     std::map<const Bomb*, uint64_t> _bombSeen;
     // Where each travelling hurt box was last frame, for its speed (a lookup only).
     std::map<const fl::Node*, fl::Vec2> _lastSeenAt;
     // Frame each cycling trap was first seen quiet after hurting; 0 while it hurts.
     std::map<const fl::Node*, uint64_t> _trapQuietSince;
+    // Frame each cycling trap was seen to start hurting (after a rest it was seen in).
+    std::map<const fl::Node*, uint64_t> _trapRisenAt;
     // Frame a placed roller was first seen resting, or a launcher last threw; 0: not seen.
     std::map<const fl::Node*, uint64_t> _restSince;
     // Each launcher's last projectile, to see a new throw (compared, never followed).

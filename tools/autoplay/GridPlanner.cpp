@@ -360,6 +360,10 @@ Decision GridPlanner::plan(const Snapshot& s) const {
             return d;
         }
     }
+    auto givenUp = [&](CellRef c) {
+        return std::any_of(s.givenUp.begin(), s.givenUp.end(),
+                           [&](const CellRef& g) { return g.col == c.col && g.row == c.row; });
+    };
     // An item is picked up in passing: its cell has to be clear only for a moment
     // there (a lane swept later is left again), but never in a bomb's cross.
     auto pickUpSafe = [&](CellRef c, int t) {
@@ -373,7 +377,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         const bool item = std::any_of(s.items.begin(), s.items.end(),
                                       [&](const CellRef& i) { return i.col == k.col && i.row == k.row; });
         const bool block = s.bombsLeft > 0 && blocksIn(k) > 0 && !bombAt(k);
-        if (item || block) {
+        if ((item || block) && !givenUp(k)) {
             Path p = _search(
                 s, danger,
                 [&](CellRef c, int t) {
@@ -395,7 +399,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
             [&](CellRef c, int t) {
                 return std::any_of(s.items.begin(), s.items.end(),
                                    [&](const CellRef& i) { return i.col == c.col && i.row == c.row; }) &&
-                       pickUpSafe(c, t);
+                       !givenUp(c) && pickUpSafe(c, t);
             },
             false);
         if (p.found && (p.first != Step::None || p.frames > 0)) {
@@ -412,7 +416,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
     // 6. Toward the nearest block to break, else toward where a monster is most
     //    likely caught, else toward the nearest monster.
     Path p = _search(
-        s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c); }, true);
+        s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c); }, true);
     if (p.found && p.first != Step::None) {
         d.goal = "approach";
         d.step = p.first;

@@ -72,6 +72,8 @@ struct Snapshot {
     /// A cell the last plan was walking to; kept while a safe way to it remains,
     /// so two goals of nearly the same worth do not take turns. (-1, -1): none.
     CellRef keepGoing{-1, -1};
+    /// Cells given up as goals (an item or a place to bomb from that stayed out of reach).
+    std::vector<CellRef> givenUp;
     int bombsLeft = 0;
     int power = 1;
     /// Frames the player needs to cross one cell (80 points at its speed).
