@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <sstream>
 
+#include "GameEvents.h"
 #include "engine/actions/Animate.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 #include "engine/scheduling/Scheduler.h"
@@ -644,6 +646,12 @@ void AutoPlayer::_startLevel(size_t index) {
     _bombsSeenCount = 0;
     _levelStart = _director->getTotalFrames();
     fl::logInfo("autoplay: starting %s", name.c_str());
+    // After the first level the running level is left the way its restart button
+    // leaves it (it tears the old map down first), with the new level selected.
+    if (index > 0 && _director->getRunningScene()) {
+        fl::NotificationCenter::getInstance()->postNotification(GameEvents::kGameRetry);
+        return;
+    }
     if (GameScene* scene = GameScene::create()) scene->run();
 }
 
