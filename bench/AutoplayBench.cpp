@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "RealGame.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
@@ -35,18 +36,7 @@ void frame() {
 
 struct BusiestRun {
     explicit BusiestRun(bool autoplay) {
-        fl::setLogSink([](fl::LogLevel, const std::string&) {});
-        fl::FileUtils::getInstance()->setAssetRoot(std::string(FL_BINARY_DIR) + "/assets");
-        fl::Director::getInstance()->setView(fl::View::create("bench", fl::Size(1280, 800)));
-        fl::AudioEngine::setInstance(std::make_unique<fl::RecordingAudioEngine>());
-        fl::TextureCache::getInstance()->setDeterministic(true);
-        GameConfig* config = GameConfig::getInstance();
-        config->init();
-        config->setSelectRoleName("vampire");
-        config->setSelectSceneName("md");
-        config->setSelectLevel(11);
-        srand48(11);
-        fl::Director::getInstance()->runWithScene(fl::Scene::create());
+        bench::prepareRealGame("md", 11, 11);
         if (autoplay) player = std::make_unique<autoplay::AutoPlayer>(fl::Director::getInstance());
         GameScene::create()->run();
         for (int i = 0; i < 1200 && !GameManager::getInstance()->getPlayer(); ++i) frame();

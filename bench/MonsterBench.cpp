@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "RealGame.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
@@ -44,18 +45,7 @@ void step() {
 // The real game on the generated assets, a level of `scene` running.
 struct LevelWorld {
     LevelWorld(const std::string& scene, int level) {
-        fl::setLogSink([](fl::LogLevel, const std::string&) {});
-        fl::FileUtils::getInstance()->setAssetRoot(std::string(FL_BINARY_DIR) + "/assets");
-        fl::Director::getInstance()->setView(fl::View::create("bench", fl::Size(1280, 800)));
-        fl::AudioEngine::setInstance(std::make_unique<fl::RecordingAudioEngine>());
-        fl::TextureCache::getInstance()->setDeterministic(true);
-        GameConfig* config = GameConfig::getInstance();
-        config->init();
-        config->setSelectRoleName("vampire");
-        config->setSelectSceneName(scene);
-        config->setSelectLevel(level);
-        srand48(7);
-        fl::Director::getInstance()->runWithScene(fl::Scene::create());
+        bench::prepareRealGame(scene, level, 7);
         GameScene::create()->run();
         for (int i = 0; i < 1200 && !GameManager::getInstance()->getMapLayer(); ++i) step();
         ok = GameManager::getInstance()->getMapLayer() != nullptr;

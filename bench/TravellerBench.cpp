@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RealGame.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
 #include "engine/core/AutoreleasePool.h"
@@ -39,18 +40,7 @@ void step() {
 
 struct BusiestLevel {
     BusiestLevel() {
-        fl::setLogSink([](fl::LogLevel, const std::string&) {});
-        fl::FileUtils::getInstance()->setAssetRoot(std::string(FL_BINARY_DIR) + "/assets");
-        fl::Director::getInstance()->setView(fl::View::create("bench", fl::Size(1280, 800)));
-        fl::AudioEngine::setInstance(std::make_unique<fl::RecordingAudioEngine>());
-        fl::TextureCache::getInstance()->setDeterministic(true);
-        GameConfig* config = GameConfig::getInstance();
-        config->init();
-        config->setSelectRoleName("vampire");
-        config->setSelectSceneName("md_battle");
-        config->setSelectLevel(7);
-        srand48(7);
-        fl::Director::getInstance()->runWithScene(fl::Scene::create());
+        bench::prepareRealGame("md_battle", 7, 7);
         GameScene::create()->run();
         for (int i = 0; i < 1200 && !GameManager::getInstance()->getMapLayer(); ++i) step();
         fl::Node* layer = GameManager::getInstance()->getMapTileLayer();
