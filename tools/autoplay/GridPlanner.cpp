@@ -50,6 +50,15 @@ bool safeFrom(const std::vector<std::pair<int, int>>& windows, int from) {
     return true;
 }
 
+// A place to stay is one no known danger reaches for this many frames: far enough
+// ahead to see the next danger coming and leave, near enough that dangers that
+// come back for ever (a fire wall's waves, a launcher's lane) leave rests to use.
+constexpr int kStayFrames = 300;
+
+bool safeToStay(const std::vector<std::pair<int, int>>& windows, int from) {
+    return !overlaps(windows, from, from + kStayFrames);
+}
+
 }  // namespace
 
 Cell Snapshot::at(int col, int row) const {
@@ -234,7 +243,7 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
         queue.pop_front();
         const int t = node.slot * F;
         const auto& here = danger[index(node.c)];
-        if ((!mustStaySafe || safeFrom(here, t)) && visit(node.c, t, node.first)) return;
+        if ((!mustStaySafe || safeToStay(here, t)) && visit(node.c, t, node.first)) return;
         if (node.slot >= kMaxSlots) continue;
         // Waiting a slot where one stands, or stepping on; both cells must be
         // clear for the whole slot.
@@ -304,8 +313,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         e.step = p.found ? p.first : Step::None;
         return e;
     };
-    const bool safeHere = safeFrom(danger[index(s.player)], 0);
-    const bool soon = overlaps(danger[index(s.player)], 0, 3 * std::max(1, s.framesPerCell));
+    const bool safeHere = safeToStay(danger[index(s.player)], 0);
     // A bomb's cross is always left at once: the plans below do not reckon with its fuse.
     Windows blast;
     if (!s.timed.empty()) {
@@ -315,11 +323,8 @@ Decision GridPlanner::plan(const Snapshot& s) const {
     }
     const Windows& crosses = s.timed.empty() ? danger : blast;
     const bool inCross = !safeFrom(crosses[index(s.player)], 0);
-    if (inCross || soon || nearMonster(s.player) || onHazard(s.player)) return escape();
-    // A plan that ends standing here is only kept where nothing will burn.
-    auto orEscape = [&](Decision stay) { return safeHere ? stay : escape(); };
-    // 2. Into the open door.
-    if (s.doorOpen && s.inside(s.door.col, s.door.row)) {
+    // Into the open door first: the level ends there, and the way is checked step by step.
+    if (s.doorOpen && s.inside(s.door.col, s.door.row) && !onHazard(s.player)) {
         Path p = _search(
             s, danger, [&](CellRef c, int) { return c.col == s.door.col && c.row == s.door.row; }, false);
         if (p.found) {
@@ -328,6 +333,9 @@ Decision GridPlanner::plan(const Snapshot& s) const {
             return d;
         }
     }
+    if (inCross || nearMonster(s.player) || onHazard(s.player)) return escape();
+    // A plan that ends standing here is only kept where nothing will burn.
+    auto orEscape = [&](Decision stay) { return safeHere ? stay : escape(); };
     auto blocksIn = [&](CellRef at) {
         int n = 0;
         for (const CellRef& c : crossOf(s, at, s.power)) n += s.at(c.col, c.row) == Cell::Block ? 1 : 0;

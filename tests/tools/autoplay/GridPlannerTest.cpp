@@ -191,6 +191,7 @@ TEST(GridPlannerTest, TimedDangerIsCrossedInTimeButNeverStoodIn) {
         {"passes a lane that is reached long after it is crossed", {3, 1}, 120, Step::Right, "item"},
         {"does not race a lane that comes before it is out", {3, 1}, 20, Step::None, "wait"},
         {"leaves its own cell before a sweep that comes later", {1, 1}, 200, Step::Right, "escape"},
+        {"stays where the next sweep is far off (a wave that comes back)", {1, 1}, 600, Step::None, "wait"},
     };
     const GridPlanner g;
     for (const Case& c : cases) {
@@ -214,4 +215,21 @@ TEST(GridPlannerTest, KeepsGoingToTheLastTargetBetweenEqualChoices) {
         EXPECT_EQ(static_cast<int>(target.col < 4 ? Step::Left : Step::Right), static_cast<int>(d.step));
         EXPECT_EQ(target.col, d.target.col);
     }
+}
+
+TEST(GridPlannerTest, TheOpenDoorComesBeforeLeavingALane) {
+    // Standing in a lane that is swept soon: the door is reached before the sweep,
+    // so the way to it is taken rather than a step out of the lane and back.
+    const GridPlanner g;
+    Snapshot s = drawn({"#######", "#P..D.#", "#.#####", "#######"}, 1, 0);
+    for (int col = 1; col <= 5; ++col) s.timed.push_back({{col, 1}, 90, 140});
+    autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("door", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
+    // A sweep that comes before the door is reached is left by the side way.
+    s.timed.clear();
+    for (int col = 1; col <= 5; ++col) s.timed.push_back({{col, 1}, 40, 140});
+    d = g.plan(s);
+    EXPECT_EQ("escape", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
 }
