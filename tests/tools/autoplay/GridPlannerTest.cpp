@@ -226,10 +226,10 @@ TEST(GridPlannerTest, TheOpenDoorComesBeforeLeavingALane) {
     autoplay::Decision d = g.plan(s);
     EXPECT_EQ("door", d.goal);
     EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
-    // A sweep that comes before the door is reached is left by the side way.
+    // A sweep that comes before the door is reached is waited out by the side way.
     s.timed.clear();
     for (int col = 1; col <= 5; ++col) s.timed.push_back({{col, 1}, 40, 140});
     d = g.plan(s);
-    EXPECT_EQ("escape", d.goal);
+    EXPECT_EQ("door", d.goal);
     EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
 }
