@@ -268,8 +268,11 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     // for its shortest rest; a trap never seen to stop is a wall.
     std::map<const fl::Node*, uint64_t> quietNow;
     std::map<const fl::Node*, uint64_t> risenNow;
-    auto cyclingTrap = [&](const MapObject* trap, const fl::Rect& hurt, float feet, int quiet) {
+    auto cyclingTrap = [&](const MapObject* trap, const fl::Rect& hurt, float feet, int rest) {
         const bool hurting = trap->isUpdateScheduled();
+        // Quiet from the end of its strike: its sinking picture, then its rest.
+        const fl::Animate* sink = trap->getAnimateAt(0);
+        const int quiet = rest + (sink ? static_cast<int>(sink->getDuration() * 60) : 0);
         auto known = _trapQuietSince.find(trap);
         if (hurting) {
             quietNow[trap] = 0;  // seen hurting: the next stop starts a known rest

@@ -49,6 +49,7 @@ void TransferDoor::onEnter() {
 void TransferDoor::_enableTransfor(fl::Ref*) {
     if (_isOpen) return;
     _isOpen = true;
+    fl::logDebug("exit door at (%d, %d) opens", getCol(), getRow());
     stopAllActions();
     if (fl::Animate* open = getAnimateById(kOpenAnimationId)) {
         runAction(fl::RepeatForever::create(open));
