@@ -44,7 +44,7 @@ constexpr float kCell = 80.0f;
 // Points of drift around the alignment a hurt box is kept from.
 constexpr float kSlack = 6.0f;
 // Frames ahead a travelling object's path is foreseen, in steps of this many.
-constexpr int kForesight = 150;
+constexpr int kForesight = 800;
 // A fire wall sweeps whole rows: its way is foreseen further.
 constexpr int kWallForesight = 1800;
 constexpr int kWallWaves = 3;
@@ -305,21 +305,28 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         }
         cellsMeeting(g, shape, hurt, feet, kSlack, [&](CellRef c) { s.timed.push_back({c, left, 1 << 20}); });
     };
-    // The lane of a projectile that sets out from `spawn` in `after` frames at the
-    // earliest (0: at any time, taken as now): the player never stands in it then
-    // and crosses it only where the projectile could not reach it in time.
-    auto lane = [&](const fl::Rect& spawn, fl::Vec2 d, int tripCells, int after) {
+    // The lane of projectiles that set out from `spawn` at each of `launches` (frames
+    // from now; 0 also stands for "at any time now"): the player never stands in it
+    // then and crosses it only where none could reach it in time. The sweep of one
+    // trip is worked out once and moved to each launch.
+    auto lane = [&](const fl::Rect& spawn, fl::Vec2 d, int tripCells, const std::vector<int>& launches) {
         if (d.x == 0 && d.y == 0) return;
         const int trip = std::max(1, tripCells);
-        for (int t = 0; t <= trip * kLaneFramesPerCell && after + t <= kLaneHorizon; t += kForesightStep) {
+        std::vector<TimedDanger> sweep;
+        for (int t = 0; t <= trip * kLaneFramesPerCell; t += kForesightStep) {
             fl::Rect at = spawn;
             at.origin = spawn.origin + d * (SnowBallOrWorm::kStep * static_cast<float>(t));
             const CellRef mid = cellOfPoint(g, at.getMidX(), at.getMidY());
             if (t > 0 && s.at(mid.col, mid.row) != Cell::Free && s.at(mid.col, mid.row) != Cell::Bomb) break;
             cellsMeeting(g, shape, at, 0, kSlack, [&](CellRef cell) {
-                s.timed.push_back(
-                    {cell, std::max(0, after + t - kForesightStep), after + t + kForesightStep});
+                sweep.push_back({cell, t - kForesightStep, t + kForesightStep});
             });
+        }
+        for (int after : launches) {
+            for (const TimedDanger& w : sweep) {
+                if (after + w.from > kLaneHorizon) continue;
+                s.timed.push_back({w.at, std::max(0, after + w.from), after + w.to});
+            }
         }
     };
     // When a projectile is next due from a source last seen setting one out at `since`
@@ -404,7 +411,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                 }
                 const fl::Vec2 back = roller->getStartPosition() - roller->getPosition();
                 lane(fl::Rect(bb.origin.x + back.x + 1, bb.origin.y + back.y + 1, 78, 78),
-                     directionOf(roller->getDirectionCode()), roller->getTripLength(), after);
+                     directionOf(roller->getDirectionCode()), roller->getTripLength(), {after});
             }
             if (hidden) continue;
             travelling(roller, fl::Rect(bb.origin.x + 1, bb.origin.y + 1, 78, 78),
@@ -412,15 +419,19 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                        std::min(kForesight, static_cast<int>(left / SnowBallOrWorm::kStep) + kForesightStep),
                        true);
         } else if (const auto* launcher = dynamic_cast<const SnowBallMan*>(child)) {
-            // A new projectile may appear in front of a launcher at any time.
             const fl::Vec2 d = directionOf(launcher->getArgAt(0));
             if (d.x == 0 && d.y == 0) continue;
             const CellRef c{launcher->getCol() + static_cast<int>(d.x),
                             launcher->getRow() - static_cast<int>(d.y)};
             const float y = g.height - static_cast<float>(c.row + 1) * kCell;
-            // Two throws are at least the launcher's pause apart.
+            // It throws once a cycle (idle picture, pause, throw picture), so once a throw
+            // is seen the next ones are known; before its first throw its first cycle
+            // runs from the level's start.
+            int period = static_cast<int>(SnowBallMan::kThrowPause * 60);
+            for (int k : {0, 2}) {
+                if (const fl::Animate* a = launcher->getAnimateAt(k)) period += static_cast<int>(a->getDuration() * 60);
+            }
             auto known = _restSince.find(launcher);
-            // Before its first throw it idles and pauses from the level's start.
             uint64_t since = known != _restSince.end()       ? known->second
                              : launcher->getLastProjectile() ? 0
                                                              : _levelStart + 1;
@@ -429,8 +440,18 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             if (last && lastKnown != _lastThrown.end() && lastKnown->second != last) since = now;
             _lastThrown[launcher] = last;
             restNow[launcher] = since;
+            std::vector<int> launches;
+            if (since == 0) {
+                launches.push_back(0);  // the rhythm is not known yet: at any time
+            } else {
+                for (int k = 1; k < 16; ++k) {
+                    const int at = static_cast<int>(since + static_cast<uint64_t>(period * k) - now) - kForesightStep;
+                    if (at > kLaneHorizon) break;
+                    if (at > -kForesightStep) launches.push_back(std::max(0, at));
+                }
+            }
             lane(fl::Rect(static_cast<float>(c.col) * kCell + 1, y + 1, 78, 78), d, launcher->getArgAt(2),
-                 dueIn(since, static_cast<int>(SnowBallMan::kThrowPause * 60) - kForesightStep));
+                 launches);
         }
     }
     _lastSeenAt.swap(seenNow);
@@ -577,10 +598,25 @@ void AutoPlayer::_steer(const Snapshot& now) {
     const Decision before = _last;
     _last = _planner.plan(s);
     if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
-        fl::logDebug("autoplay: frame %llu at (%d,%d) %.1f,%.1f: %s, step %d%s",
+        fl::logDebug("autoplay: frame %llu at (%d,%d) %.1f,%.1f: %s, step %d%s, to (%d,%d)",
                      static_cast<unsigned long long>(_director->getTotalFrames()), s.player.col, s.player.row,
                      p.x, p.y, _last.goal.c_str(), static_cast<int>(_last.step),
-                     _last.layBomb ? ", bomb" : "");
+                     _last.layBomb ? ", bomb" : "", _last.target.col, _last.target.row);
+        if (fl::getLogLevel() == fl::LogLevel::Debug) {
+            // What is known to come to the cells around: the reasons of the decision.
+            const auto danger = _planner.dangerWindows(s);
+            std::string text;
+            for (Step d : {Step::None, Step::Up, Step::Down, Step::Left, Step::Right}) {
+                CellRef c = s.player;
+                c.row += d == Step::Up ? -1 : d == Step::Down ? 1 : 0;
+                c.col += d == Step::Left ? -1 : d == Step::Right ? 1 : 0;
+                if (!s.inside(c.col, c.row)) continue;
+                text += " (" + std::to_string(c.col) + "," + std::to_string(c.row) + "):";
+                for (const auto& w : danger[static_cast<size_t>(c.row * s.cols + c.col)])
+                    text += " " + std::to_string(w.first) + "-" + std::to_string(w.second);
+            }
+            fl::logDebug("autoplay: windows%s", text.c_str());
+        }
         if (_last.goal == "escape" && _last.step == Step::None) {
             fl::logDebug("autoplay: no way out (power %d, %d frames a cell, %zu bombs)\n%s", s.power,
                          s.framesPerCell, s.bombs.size(), s.draw().c_str());
