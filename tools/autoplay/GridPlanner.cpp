@@ -146,6 +146,26 @@ Windows GridPlanner::dangerWindows(const Snapshot& s) const {
     return danger;
 }
 
+double GridPlanner::placeCost(const Snapshot& s, CellRef c) const {
+    double cost = 0;
+    for (const CellRef& h : s.hazards) {
+        if (h.col == c.col && h.row == c.row) cost += 5000;
+    }
+    int nearest = 1 << 20;
+    for (const CellRef& m : s.monsters) nearest = std::min(nearest, std::abs(m.col - c.col) + std::abs(m.row - c.row));
+    // Frames-like costs: a monster at arm's length is worse than any walk.
+    static const double kByDistance[] = {3000, 2000, 300, 120, 40};
+    if (nearest < 5) cost += kByDistance[nearest];
+    if (s.monsters.empty()) return cost;
+    int ways = 0;
+    for (Step d : kSteps) {
+        const CellRef q = neighbour(c, d);
+        if (s.at(q.col, q.row) == Cell::Free) ++ways;
+    }
+    if (ways <= 1) cost += 150;
+    return cost;
+}
+
 double GridPlanner::catchChance(const Snapshot& s, CellRef c) const {
     if (s.walkers.empty()) return 0;
     const std::vector<CellRef> cross = crossOf(s, c, s.power);
@@ -301,16 +321,31 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         return std::any_of(s.hazards.begin(), s.hazards.end(),
                            [&](const CellRef& h) { return h.col == c.col && h.row == c.row; });
     };
-    // 1. Out of every cross that is coming, off a trap, and away from a monster at arm's length.
     //    Danger that comes later only matters to a plan that stays here: a path
     //    that passes through is checked step by step.
+    // 1. Out of every cross that is coming, off a trap, and away from a monster at arm's length,
+    //    to the best place to stay: near, out of monsters' reach and not a dead end
+    //    (where a monster coming closes the only way out).
     auto escape = [&] {
-        Path p = _search(
-            s, danger, [&](CellRef c, int) { return !nearMonster(c) && !onHazard(c); }, true);
-        if (!p.found) p = _search(s, danger, anywhere, true);
         Decision e;
         e.goal = "escape";
-        e.step = p.found ? p.first : Step::None;
+        double best = 1e18;
+        std::vector<uint8_t> visited(static_cast<size_t>(s.cols * s.rows), 0);
+        _explore(
+            s, danger,
+            [&](CellRef c, int t, Step first) {
+                if (visited[index(c)]) return false;
+                visited[index(c)] = 1;
+                const double cost = t + placeCost(s, c);
+                if (cost < best) {
+                    best = cost;
+                    e.step = first;
+                    e.target = c;
+                }
+                return false;
+            },
+            true);
+        e.target = CellRef{-1, -1};
         return e;
     };
     const bool safeHere = safeToStay(danger[index(s.player)], 0);
@@ -417,10 +452,13 @@ Decision GridPlanner::plan(const Snapshot& s) const {
             return d;
         }
     }
-    if (s.bombsLeft <= 0) {
-        d.goal = "wait";
-        return orEscape(d);
-    }
+    // Waiting with nothing to do is done at a good place to stay.
+    auto waitWell = [&] {
+        Decision e = escape();
+        if (e.step == Step::None && safeHere) e.goal = "wait";
+        return e;
+    };
+    if (s.bombsLeft <= 0) return waitWell();
     // 6. Toward the nearest block to break, else toward where a monster is most
     //    likely caught, else toward the nearest monster.
     Path p = _search(
@@ -475,8 +513,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
             return d;
         }
     }
-    d.goal = "wait";
-    return orEscape(d);
+    return waitWell();
 }
 
 }  // namespace autoplay

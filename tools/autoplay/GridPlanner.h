@@ -113,6 +113,10 @@ public:
     /// The cells a bomb at `c` of `power` would burn (its own cell first).
     std::vector<CellRef> crossOf(const Snapshot& s, CellRef c, int power) const;
 
+    /// What staying at `c` costs besides the walk there, in frames: monsters near, a trap,
+    /// a dead end.
+    double placeCost(const Snapshot& s, CellRef c) const;
+
     /// The chance that a bomb laid now at `c` catches at least one monster,
     /// from each monster's random walk up to the end of the flames.
     double catchChance(const Snapshot& s, CellRef c) const;

@@ -233,3 +233,25 @@ TEST(GridPlannerTest, TheOpenDoorComesBeforeLeavingALane) {
     EXPECT_EQ("door", d.goal);
     EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
 }
+
+TEST(GridPlannerTest, APlaceToStayIsOutOfMonstersReachAndNoDeadEnd) {
+    const GridPlanner g;
+    const Snapshot s = drawn({
+        "#########",
+        "#.#.#.#.#",
+        "#.......#",
+        "#.#.#.#M#",
+        "#########",
+    });
+    const double open = g.placeCost(s, {3, 2});     // four cells from the monster, three ways out
+    const double pocket = g.placeCost(s, {1, 1});   // as far, one way out
+    const double near = g.placeCost(s, {6, 2});     // two cells from the monster
+    const double beside = g.placeCost(s, {7, 2});   // at arm's length
+    EXPECT_LT(open, pocket);
+    EXPECT_LT(pocket, near);
+    EXPECT_LT(near, beside);
+    // With no monster left a dead end is as good as any place.
+    Snapshot empty = s;
+    empty.monsters.clear();
+    EXPECT_EQ(g.placeCost(empty, {1, 1}), g.placeCost(empty, {3, 2}));
+}
