@@ -253,6 +253,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         w.next = next;
         const float rate = monster->getSpeedRate();
         w.framesPerCell = rate > 0.01f ? static_cast<int>(std::ceil(kCell / rate)) : 1 << 20;
+        w.tall = monster->isBoss();
         s.walkers.push_back(w);
     }
     BoxShape shape;

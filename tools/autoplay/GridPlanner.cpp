@@ -54,6 +54,8 @@ bool safeFrom(const std::vector<std::pair<int, int>>& windows, int from) {
 // ahead to see the next danger coming and leave, near enough that dangers that
 // come back for ever (a fire wall's waves, a launcher's lane) leave rests to use.
 constexpr int kStayFrames = 300;
+// Cells of a monster's walk ahead kept clear of the player's path.
+constexpr int kMonsterForesightCells = 1;
 
 bool safeToStay(const std::vector<std::pair<int, int>>& windows, int from) {
     return !overlaps(windows, from, from + kStayFrames);
@@ -193,7 +195,8 @@ double GridPlanner::catchChance(const Snapshot& s, CellRef c) const {
             if (k >= first) {
                 double here = 0;
                 for (size_t i = 0; i < cells; ++i) {
-                    if (inCross[i]) here += now[i];
+                    const bool above = w.tall && i >= static_cast<size_t>(s.cols) && inCross[i - static_cast<size_t>(s.cols)];
+                    if (inCross[i] || above) here += now[i];
                 }
                 caught = std::max(caught, here);
             }
@@ -249,6 +252,16 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
     // The player may always leave the cell it stands on (its own bomb included).
     blocked[index(s.player)] = 0;
 
+    // Where a monster may be soon: within the cells it can walk by then, for its
+    // next few cells (further on its random walk spreads too thin to matter).
+    auto monsterMayReach = [&](CellRef c, int t) {
+        for (const Walker& w : s.walkers) {
+            const int fpc = std::max(1, w.framesPerCell);
+            if (t > kMonsterForesightCells * fpc) continue;
+            if (std::abs(w.at.col - c.col) + std::abs(w.at.row - c.row) <= 1 + t / fpc) return true;
+        }
+        return false;
+    };
     struct Node {
         CellRef c;
         int slot;
@@ -274,6 +287,7 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
             const CellRef next = neighbour(node.c, step);
             if (!s.inside(next.col, next.row)) continue;
             if (step != Step::None && blocked[index(next)]) continue;
+            if (step != Step::None && monsterMayReach(next, t + F)) continue;
             if (overlaps(here, t, t + F) || overlaps(danger[index(next)], t, t + F)) continue;
             const size_t key = index(next) * (kMaxSlots + 1) + static_cast<size_t>(node.slot + 1);
             if (seen[key]) continue;

@@ -45,6 +45,8 @@ struct Walker {
     CellRef at;
     CellRef next;  // the cell it walks into (its own cell while it decides)
     int framesPerCell = 80;
+    /// A boss stands two cells tall: a flame on the cell above its feet reaches it too.
+    bool tall = false;
 };
 
 /// A cell that hurts during [from, to] frames from now (a travelling object
