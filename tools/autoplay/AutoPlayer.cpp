@@ -43,6 +43,8 @@ namespace {
 constexpr float kCell = 80.0f;
 // Points of drift around the alignment a hurt box is kept from.
 constexpr float kSlack = 6.0f;
+// Points off a cell's alignment the player may be and still lay its bomb there.
+constexpr float kBombSlack = 12.0f;
 // Frames ahead a travelling object's path is foreseen, in steps of this many.
 constexpr int kForesight = 800;
 // A fire wall sweeps whole rows: its way is foreseen further.
@@ -625,7 +627,11 @@ void AutoPlayer::_steer(const Snapshot& now) {
                 fl::logDebug("autoplay: bomb (%d,%d) power %d in %d", b.col, b.row, b.power, b.framesLeft);
         }
     }
-    const bool aligned = std::fabs(p.x - alignX(_from)) <= speed && std::fabs(p.y - alignY(_from)) <= speed;
+    // The bomb goes on the cell under the feet: near the cell's alignment is enough. A slide
+    // round a corner can leave the player a few points off it on the other axis, more than
+    // a slow role's step, and walking along a row never brings it back.
+    const float near = std::max(speed, kBombSlack);
+    const bool aligned = std::fabs(p.x - alignX(_from)) <= near && std::fabs(p.y - alignY(_from)) <= near;
     if (_last.layBomb && aligned && !_bombKeyDown) {
         _director->getEventDispatcher()->dispatchKey(fl::KeyCode::Space, true, fl::KeyCode::Space);
         _bombKeyDown = true;
