@@ -21,6 +21,7 @@
 #include "game/objects/Bomb.h"
 #include "game/objects/Bullet.h"
 #include "game/objects/DiCi.h"
+#include "game/objects/DiDong.h"
 #include "game/objects/FireWall.h"
 #include "game/objects/ManEater.h"
 #include "game/objects/Monster.h"
@@ -28,6 +29,7 @@
 #include "game/objects/MonsterBombFire.h"
 #include "game/objects/MonsterDiCi.h"
 #include "game/objects/MonsterFire.h"
+#include "game/objects/MonsterHome.h"
 #include "game/objects/Player.h"
 #include "game/objects/PlayerItem.h"
 #include "game/objects/ShuShou.h"
@@ -218,6 +220,11 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         const int type = o->getType();
         // Blocks and boxes break in a flame; bombs are walls until they go off.
         set(c, type == 5 || type == 9 ? Cell::Block : type == Bomb::kTypeBomb ? Cell::Bomb : Cell::Solid);
+        // A den lets nothing out once idle or while the monsters are at its bound.
+        if (const auto* den = dynamic_cast<const DiDong*>(o.get())) {
+            if (!den->getIsIdle() && static_cast<int>(map->getMonsters().size()) < den->getSpawnBound())
+                s.dens.push_back({c, dynamic_cast<const MonsterHome*>(den) != nullptr});
+        }
     }
     const uint64_t now = _director->getTotalFrames();
     // A bomb that has gone may leave its address to a new one: forget it first.
@@ -432,7 +439,8 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             // runs from the level's start.
             int period = static_cast<int>(SnowBallMan::kThrowPause * 60);
             for (int k : {0, 2}) {
-                if (const fl::Animate* a = launcher->getAnimateAt(k)) period += static_cast<int>(a->getDuration() * 60);
+                if (const fl::Animate* a = launcher->getAnimateAt(k))
+                    period += static_cast<int>(a->getDuration() * 60);
             }
             auto known = _restSince.find(launcher);
             uint64_t since = known != _restSince.end()       ? known->second
@@ -448,7 +456,8 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                 launches.push_back(0);  // the rhythm is not known yet: at any time
             } else {
                 for (int k = 1; k < 16; ++k) {
-                    const int at = static_cast<int>(since + static_cast<uint64_t>(period * k) - now) - kForesightStep;
+                    const int at =
+                        static_cast<int>(since + static_cast<uint64_t>(period * k) - now) - kForesightStep;
                     if (at > kLaneHorizon) break;
                     if (at > -kForesightStep) launches.push_back(std::max(0, at));
                 }

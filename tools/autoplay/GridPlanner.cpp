@@ -154,7 +154,8 @@ double GridPlanner::placeCost(const Snapshot& s, CellRef c) const {
         if (h.col == c.col && h.row == c.row) cost += 5000;
     }
     int nearest = 1 << 20;
-    for (const CellRef& m : s.monsters) nearest = std::min(nearest, std::abs(m.col - c.col) + std::abs(m.row - c.row));
+    for (const CellRef& m : s.monsters)
+        nearest = std::min(nearest, std::abs(m.col - c.col) + std::abs(m.row - c.row));
     // Frames-like costs: a monster at arm's length is worse than any walk.
     static const double kByDistance[] = {3000, 2000, 300, 120, 40};
     if (nearest < 5) cost += kByDistance[nearest];
@@ -195,7 +196,8 @@ double GridPlanner::catchChance(const Snapshot& s, CellRef c) const {
             if (k >= first) {
                 double here = 0;
                 for (size_t i = 0; i < cells; ++i) {
-                    const bool above = w.tall && i >= static_cast<size_t>(s.cols) && inCross[i - static_cast<size_t>(s.cols)];
+                    const bool above = w.tall && i >= static_cast<size_t>(s.cols) &&
+                                       inCross[i - static_cast<size_t>(s.cols)];
                     if (inCross[i] || above) here += now[i];
                 }
                 caught = std::max(caught, here);
@@ -223,6 +225,20 @@ double GridPlanner::catchChance(const Snapshot& s, CellRef c) const {
         missAll *= 1.0 - std::min(1.0, caught);
     }
     return 1.0 - missAll;
+}
+
+bool GridPlanner::stirsDen(const Snapshot& s, CellRef from, CellRef to) const {
+    auto beside = [](CellRef c, CellRef d) { return std::abs(c.col - d.col) + std::abs(c.row - d.row) == 1; };
+    auto within = [](CellRef a, CellRef b) { return std::abs(a.col - b.col) + std::abs(a.row - b.row) <= 1; };
+    for (const Den& d : s.dens) {
+        if (!beside(from, d.at) || beside(to, d.at)) continue;
+        if (!d.both) return true;  // the cell left is right behind the player
+        for (const CellRef r : {CellRef{d.at.col, d.at.row + 1}, CellRef{d.at.col, d.at.row - 1}}) {
+            const Cell k = s.at(r.col, r.row);
+            if (s.inside(r.col, r.row) && k == Cell::Free && within(to, r)) return true;
+        }
+    }
+    return false;
 }
 
 template <class Visit>
@@ -257,7 +273,8 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
     auto monsterMayReach = [&](CellRef c, int t) {
         for (const Walker& w : s.walkers) {
             const int fpc = std::max(1, w.framesPerCell);
-            if (t > kMonsterForesightCells * fpc) continue;
+            // A monster faster than the player still reaches the first step's cell.
+            if (t > std::max(kMonsterForesightCells * fpc, F)) continue;
             if (std::abs(w.at.col - c.col) + std::abs(w.at.row - c.row) <= 1 + t / fpc) return true;
         }
         return false;
@@ -288,6 +305,9 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
             if (!s.inside(next.col, next.row)) continue;
             if (step != Step::None && blocked[index(next)]) continue;
             if (step != Step::None && monsterMayReach(next, t + F)) continue;
+            // Passing beside a den is not worth what may come out behind the player;
+            // from where it stands now it has to leave all the same.
+            if (step != Step::None && node.slot > 0 && stirsDen(s, node.c, next)) continue;
             if (overlaps(here, t, t + F) || overlaps(danger[index(next)], t, t + F)) continue;
             const size_t key = index(next) * (kMaxSlots + 1) + static_cast<size_t>(node.slot + 1);
             if (seen[key]) continue;
@@ -316,6 +336,19 @@ GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger,
 }
 
 Decision GridPlanner::plan(const Snapshot& s) const {
+    Decision d = _plan(s);
+    // A plan kept off the dens' sides that finds nothing to do, or no way out, is made
+    // again past them: a level whose blocks or monsters lie by a den is won only there.
+    if (!s.dens.empty() && (d.goal == "wait" || (d.goal == "escape" && d.step == Step::None))) {
+        Snapshot past = s;
+        past.dens.clear();
+        Decision again = _plan(past);
+        if (again.step != Step::None || again.layBomb) return again;
+    }
+    return d;
+}
+
+Decision GridPlanner::_plan(const Snapshot& s) const {
     Decision d;
     if (!s.inside(s.player.col, s.player.row)) {
         d.goal = "wait";
@@ -374,8 +407,14 @@ Decision GridPlanner::plan(const Snapshot& s) const {
     const bool inCross = !safeFrom(crosses[index(s.player)], 0);
     // Into the open door first: the level ends there, and the way is checked step by step.
     if (s.doorOpen && s.inside(s.door.col, s.door.row) && !onHazard(s.player)) {
-        Path p = _search(
-            s, danger, [&](CellRef c, int) { return c.col == s.door.col && c.row == s.door.row; }, false);
+        auto door = [&](CellRef c, int) { return c.col == s.door.col && c.row == s.door.row; };
+        Path p = _search(s, danger, door, false);
+        if (!p.found && !s.dens.empty()) {
+            // The level ends in the door: a way past a den is taken rather than none.
+            Snapshot past = s;
+            past.dens.clear();
+            p = _search(past, danger, door, false);
+        }
         if (p.found) {
             d.goal = "door";
             d.step = p.first;

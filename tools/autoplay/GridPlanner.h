@@ -49,6 +49,15 @@ struct Walker {
     bool tall = false;
 };
 
+/// A monster den. A hole lets a monster out, now and then, on the side cell the player
+/// walks away from; a den with `both` lets one out on the cells above and below it
+/// each time the player walks away from any side cell. Either comes out a few frames
+/// after the player left, too soon to be out of touch of it.
+struct Den {
+    CellRef at;
+    bool both = false;
+};
+
 /// A cell that hurts during [from, to] frames from now (a travelling object
 /// passing, a boss's fire burning).
 struct TimedDanger {
@@ -68,6 +77,7 @@ struct Snapshot {
     std::vector<CellRef> hazards;    // traps and effects that hurt: never entered
     std::vector<TimedDanger> timed;  // hurts for a while only
     std::vector<CellRef> items;
+    std::vector<Den> dens;  // those that may still let a monster out
     bool doorOpen = false;
     CellRef door{-1, -1};
     CellRef player;
@@ -123,10 +133,16 @@ public:
     /// from each monster's random walk up to the end of the flames.
     double catchChance(const Snapshot& s, CellRef c) const;
 
+    /// True when walking from `from` to its neighbour `to` may let a monster out of a den
+    /// within touch of the player.
+    bool stirsDen(const Snapshot& s, CellRef from, CellRef to) const;
+
     /// A bomb is laid for a monster when it catches one at least this often.
     static constexpr double kCatchEnough = 0.2;
 
 private:
+    /// The plan with the dens' sides kept to where the player stands.
+    Decision _plan(const Snapshot& s) const;
     struct Path {
         bool found = false;
         Step first = Step::None;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -243,10 +244,10 @@ TEST(GridPlannerTest, APlaceToStayIsOutOfMonstersReachAndNoDeadEnd) {
         "#.#.#.#M#",
         "#########",
     });
-    const double open = g.placeCost(s, {3, 2});     // four cells from the monster, three ways out
-    const double pocket = g.placeCost(s, {1, 1});   // as far, one way out
-    const double near = g.placeCost(s, {6, 2});     // two cells from the monster
-    const double beside = g.placeCost(s, {7, 2});   // at arm's length
+    const double open = g.placeCost(s, {3, 2});    // four cells from the monster, three ways out
+    const double pocket = g.placeCost(s, {1, 1});  // as far, one way out
+    const double near = g.placeCost(s, {6, 2});    // two cells from the monster
+    const double beside = g.placeCost(s, {7, 2});  // at arm's length
     EXPECT_LT(open, pocket);
     EXPECT_LT(pocket, near);
     EXPECT_LT(near, beside);
@@ -254,4 +255,68 @@ TEST(GridPlannerTest, APlaceToStayIsOutOfMonstersReachAndNoDeadEnd) {
     Snapshot empty = s;
     empty.monsters.clear();
     EXPECT_EQ(g.placeCost(empty, {1, 1}), g.placeCost(empty, {3, 2}));
+}
+
+TEST(GridPlannerTest, AStepAwayFromADenSideStirsItWhenWhatComesOutTouches) {
+    // A den in the middle of open ground; `both` lets monsters out above and below it
+    // whatever side is left, a hole only on the side cell left.
+    struct Case {
+        const char* name;
+        bool both;
+        CellRef from;
+        CellRef to;
+        bool stirs;
+    };
+    const std::vector<Case> cases = {
+        {"a hole: what comes out is right behind", false, {2, 2}, {1, 2}, true},
+        {"a hole: walking up to its side stirs nothing yet", false, {1, 2}, {2, 2}, false},
+        {"a hole: a step that passes far from it", false, {1, 1}, {2, 1}, false},
+        {"both ways: the cell below is left", true, {3, 3}, {3, 4}, true},
+        {"both ways: a step up from the left side meets the cell above", true, {2, 2}, {2, 1}, true},
+        {"both ways: straight on from the left side is out of touch", true, {2, 2}, {1, 2}, false},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn({"#######", "#.....#", "#..#..#", "#.....#", "#.....#", "#######"}, 1, 0);
+        s.dens.push_back({{3, 2}, c.both});
+        EXPECT_EQ(c.stirs, g.stirsDen(s, c.from, c.to)) << c.name;
+    }
+    // Nothing comes out where a block stands: with both cells above and below taken,
+    // a step up from the left side is safe.
+    Snapshot s = drawn({"#######", "#..x..#", "#..#..#", "#..x..#", "#.....#", "#######"}, 1, 0);
+    s.dens.push_back({{3, 2}, true});
+    EXPECT_FALSE(g.stirsDen(s, {2, 2}, {2, 1}));
+}
+
+TEST(GridPlannerTest, APathGoesAroundADenAndPastItOnlyWhenNoOtherWayIsLeft) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> map;
+        bool den;
+        Step step;
+    };
+    const std::vector<Case> cases = {
+        {"the straight way with no den",
+         {"#########", "####H####", "#P.....i#", "#.#####.#", "#.......#", "#########"},
+         false,
+         Step::Right},
+        {"around the den",
+         {"#########", "####H####", "#P.....i#", "#.#####.#", "#.......#", "#########"},
+         true,
+         Step::Down},
+        {"past the den when it is the only way",
+         {"#########", "####H####", "#P.....i#", "#########"},
+         true,
+         Step::Right},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        std::vector<std::string> map = c.map;
+        std::replace(map[1].begin(), map[1].end(), 'H', '#');
+        Snapshot s = drawn(map, 1, 0);
+        if (c.den) s.dens.push_back({{4, 1}, false});
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ("item", d.goal) << c.name;
+        EXPECT_EQ(static_cast<int>(c.step), static_cast<int>(d.step)) << c.name;
+    }
 }
