@@ -238,25 +238,45 @@ std::vector<uint8_t> GridPlanner::wayOut(const Snapshot& s, const Windows& dange
     for (const CellRef& h : s.hazards) {
         if (s.inside(h.col, h.row)) open[index(h)] = 0;
     }
+    // Where a monster stands and the cells next to it are closed as the search in
+    // time closes them: a way out past a monster is none.
+    for (const CellRef& m : s.monsters) {
+        if (!s.inside(m.col, m.row)) continue;
+        open[index(m)] = 0;
+        for (Step d : kSteps) {
+            const CellRef q = neighbour(m, d);
+            if (s.inside(q.col, q.row)) open[index(q)] = 0;
+        }
+    }
     if (s.inside(s.player.col, s.player.row)) open[index(s.player)] = 1;
+    // The slots each cell is not clear for (as `overlaps` has it), marked window by
+    // window: a fire wall's sweep is many short windows a cell.
+    auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    std::vector<uint8_t> hurts(cells * slots, 0);
+    for (size_t i = 0; i < cells; ++i) {
+        for (const auto& w : danger[i]) {
+            const int lo = std::max(0, -floorDiv(-(w.first - kMargin - F), F));
+            const int hi = std::min(kMaxSlots, floorDiv(w.second + kMargin, F));
+            for (int k = lo; k <= hi; ++k) hurts[i * slots + static_cast<size_t>(k)] = 1;
+        }
+    }
     // Backwards from the horizon: there a cell keeps a way out when it is a place to
     // stay; before it, when it is clear for the slot and standing or one step on keeps one.
     for (size_t i = 0; i < cells; ++i) {
         if (open[i] && safeToStay(danger[i], kMaxSlots * F)) keep[i * slots + kMaxSlots] = 1;
     }
     for (int slot = kMaxSlots - 1; slot >= 0; --slot) {
-        const int t = slot * F;
         for (int r = 0; r < s.rows; ++r) {
             for (int c = 0; c < s.cols; ++c) {
                 const size_t i = index({c, r});
-                if (!open[i] || overlaps(danger[i], t, t + F)) continue;
+                if (!open[i] || hurts[i * slots + static_cast<size_t>(slot)]) continue;
                 bool ok = keep[i * slots + static_cast<size_t>(slot + 1)] != 0;
                 for (int k = 0; k < 4 && !ok; ++k) {
                     const CellRef q = neighbour({c, r}, kSteps[k]);
                     if (!s.inside(q.col, q.row)) continue;
                     const size_t j = index(q);
                     ok = open[j] && keep[j * slots + static_cast<size_t>(slot + 1)] &&
-                         !overlaps(danger[j], t, t + F);
+                         !hurts[j * slots + static_cast<size_t>(slot)];
                 }
                 keep[i * slots + static_cast<size_t>(slot)] = ok ? 1 : 0;
             }

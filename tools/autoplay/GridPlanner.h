@@ -130,7 +130,8 @@ public:
     /// and still keep a way out of every danger foreseen: clear there then, and able to
     /// stand or step on so that it stays clear up to the search horizon and ends at a place
     /// to stay. A pocket a fire wall sweeps before its only way out opens is none, however
-    /// long it stays safe by itself. Monsters are left out (they move on).
+    /// long it stays safe by itself. A monster's cell and those next to it are closed,
+    /// as the search in time closes them.
     std::vector<uint8_t> wayOut(const Snapshot& s,
                                 const std::vector<std::vector<std::pair<int, int>>>& danger) const;
     /// Slots of the search in time (each one cell's walk).

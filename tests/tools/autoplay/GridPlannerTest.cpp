@@ -305,5 +305,11 @@ TEST(GridPlannerTest, APlaceToStayKeepsAWayOutOfASweep) {
             << c.name;
         // Out of the row at the left end a way out is always kept.
         EXPECT_TRUE(keep[static_cast<size_t>(3 * after.cols + 1) * slots + 4]) << c.name;
+
+        // A monster at the foot of the way down closes it: no way out is kept, and
+        // no bomb is laid, unless the sweep reaches the pocket only past the foresight.
+        Snapshot guarded = s;
+        guarded.monsters.push_back({1, 3});
+        EXPECT_EQ(c.pocketKeepsWayOut, g.plan(guarded).layBomb) << c.name;
     }
 }
