@@ -640,7 +640,9 @@ void AutoPlayer::_steer(const Snapshot& now) {
     // round a corner can leave the player a few points off it on the other axis, more than
     // a slow role's step, and walking along a row never brings it back.
     const float near = std::max(speed, kBombSlack);
-    const bool aligned = std::fabs(p.x - alignX(_from)) <= near && std::fabs(p.y - alignY(_from)) <= near;
+    const float offX = alignX(_from) - p.x;
+    const float offY = alignY(_from) - p.y;
+    const bool aligned = std::fabs(offX) <= near && std::fabs(offY) <= near;
     if (_last.layBomb && aligned && !_bombKeyDown) {
         _director->getEventDispatcher()->dispatchKey(fl::KeyCode::Space, true, fl::KeyCode::Space);
         _bombKeyDown = true;
@@ -656,8 +658,19 @@ void AutoPlayer::_steer(const Snapshot& now) {
         _givenUp.push_back(_chased);
         _chased = CellRef{-1, -1};
     }
-    _step = _last.step;
     _stuckFrames = 0;
+    if (_last.layBomb && !aligned) {
+        // A bomb is laid from its cell's alignment. A slow player that overshot a
+        // turn by more than a frame's walk would never get there by walking on (the
+        // plan laid the bomb and stepped away, then came back, for ever): it walks
+        // back onto the alignment first, looking again every frame.
+        _step = Step::None;
+        const Step back = std::fabs(offY) > near ? (offY > 0 ? Step::Up : Step::Down)
+                                                 : (offX > 0 ? Step::Right : Step::Left);
+        _hold(keyFor(back));
+        return;
+    }
+    _step = _last.step;
     _hold(keyFor(_step));
 }
 

@@ -10,7 +10,7 @@ namespace autoplay {
 namespace {
 
 // Search horizon in steps of one cell; beyond it the plan is not worth its cost.
-constexpr int kMaxSlots = 48;
+constexpr int kMaxSlots = GridPlanner::kMaxSlots;
 // Frames kept clear on both sides of a danger window: the player's box spans
 // part of the next cell while it walks, and the grid reading lags a frame.
 constexpr int kMargin = 8;
@@ -241,8 +241,69 @@ bool GridPlanner::stirsDen(const Snapshot& s, CellRef from, CellRef to) const {
     return false;
 }
 
+std::vector<uint8_t> GridPlanner::wayOut(const Snapshot& s, const Windows& danger) const {
+    const int F = std::max(1, s.framesPerCell);
+    const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
+    const size_t slots = kMaxSlots + 1;
+    std::vector<uint8_t> keep(cells * slots, 0);
+    auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
+    std::vector<uint8_t> open(cells, 0);
+    for (int r = 0; r < s.rows; ++r) {
+        for (int c = 0; c < s.cols; ++c) open[index({c, r})] = s.at(c, r) == Cell::Free ? 1 : 0;
+    }
+    for (const CellRef& h : s.hazards) {
+        if (s.inside(h.col, h.row)) open[index(h)] = 0;
+    }
+    // Where a monster stands and the cells next to it are closed as the search in
+    // time closes them: a way out past a monster is none.
+    for (const CellRef& m : s.monsters) {
+        if (!s.inside(m.col, m.row)) continue;
+        open[index(m)] = 0;
+        for (Step d : kSteps) {
+            const CellRef q = neighbour(m, d);
+            if (s.inside(q.col, q.row)) open[index(q)] = 0;
+        }
+    }
+    if (s.inside(s.player.col, s.player.row)) open[index(s.player)] = 1;
+    // The slots each cell is not clear for (as `overlaps` has it), marked window by
+    // window: a fire wall's sweep is many short windows a cell.
+    auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    std::vector<uint8_t> hurts(cells * slots, 0);
+    for (size_t i = 0; i < cells; ++i) {
+        for (const auto& w : danger[i]) {
+            const int lo = std::max(0, -floorDiv(-(w.first - kMargin - F), F));
+            const int hi = std::min(kMaxSlots, floorDiv(w.second + kMargin, F));
+            for (int k = lo; k <= hi; ++k) hurts[i * slots + static_cast<size_t>(k)] = 1;
+        }
+    }
+    // Backwards from the horizon: there a cell keeps a way out when it is a place to
+    // stay; before it, when it is clear for the slot and standing or one step on keeps one.
+    for (size_t i = 0; i < cells; ++i) {
+        if (open[i] && safeToStay(danger[i], kMaxSlots * F)) keep[i * slots + kMaxSlots] = 1;
+    }
+    for (int slot = kMaxSlots - 1; slot >= 0; --slot) {
+        for (int r = 0; r < s.rows; ++r) {
+            for (int c = 0; c < s.cols; ++c) {
+                const size_t i = index({c, r});
+                if (!open[i] || hurts[i * slots + static_cast<size_t>(slot)]) continue;
+                bool ok = keep[i * slots + static_cast<size_t>(slot + 1)] != 0;
+                for (int k = 0; k < 4 && !ok; ++k) {
+                    const CellRef q = neighbour({c, r}, kSteps[k]);
+                    if (!s.inside(q.col, q.row)) continue;
+                    const size_t j = index(q);
+                    ok = open[j] && keep[j * slots + static_cast<size_t>(slot + 1)] &&
+                         !hurts[j * slots + static_cast<size_t>(slot)];
+                }
+                keep[i * slots + static_cast<size_t>(slot)] = ok ? 1 : 0;
+            }
+        }
+    }
+    return keep;
+}
+
 template <class Visit>
-void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit, bool mustStaySafe) const {
+void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit, bool mustStaySafe,
+                           const std::vector<uint8_t>* keep) const {
     if (!s.inside(s.player.col, s.player.row)) return;
     const int F = std::max(1, s.framesPerCell);
     const size_t cells = static_cast<size_t>(s.cols * s.rows);
@@ -293,7 +354,10 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
         queue.pop_front();
         const int t = node.slot * F;
         const auto& here = danger[index(node.c)];
-        if ((!mustStaySafe || safeToStay(here, t)) && visit(node.c, t, node.first)) return;
+        const bool stays =
+            safeToStay(here, t) &&
+            (!keep || (*keep)[index(node.c) * (kMaxSlots + 1) + static_cast<size_t>(node.slot)]);
+        if ((!mustStaySafe || stays) && visit(node.c, t, node.first)) return;
         if (node.slot >= kMaxSlots) continue;
         // Waiting a slot where one stands, or stepping on; both cells must be
         // clear for the whole slot.
@@ -318,8 +382,8 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
 }
 
 template <class Goal>
-GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger, Goal goal,
-                                       bool mustStaySafe) const {
+GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger, Goal goal, bool mustStaySafe,
+                                       const std::vector<uint8_t>* keep) const {
     Path result;
     _explore(
         s, danger,
@@ -331,7 +395,7 @@ GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger,
             result.end = c;
             return true;
         },
-        mustStaySafe);
+        mustStaySafe, keep);
     return result;
 }
 
@@ -373,6 +437,14 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // 1. Out of every cross that is coming, off a trap, and away from a monster at arm's length,
     //    to the best place to stay: near, out of monsters' reach and not a dead end
     //    (where a monster coming closes the only way out).
+    // Places to stay keep a way out of what is foreseen; when none is left from here
+    // (cornered already), the nearest place safe by itself is still the best try.
+    const std::vector<uint8_t> wayOutNow = wayOut(s, danger);
+    const std::vector<uint8_t>* keep = wayOutNow[index(s.player) * (kMaxSlots + 1)] ? &wayOutNow : nullptr;
+    auto keepsWayOut = [&](CellRef c, int t) {
+        const int slot = t / std::max(1, s.framesPerCell);
+        return !keep || slot > kMaxSlots || (*keep)[index(c) * (kMaxSlots + 1) + static_cast<size_t>(slot)];
+    };
     auto escape = [&] {
         Decision e;
         e.goal = "escape";
@@ -391,7 +463,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 }
                 return false;
             },
-            true);
+            true, keep);
         e.target = CellRef{-1, -1};
         return e;
     };
@@ -440,7 +512,11 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         after.bombs.push_back({at.col, at.row, s.power, kFuseFrames});
         after.cells[index(at)] = Cell::Bomb;
         const Windows dangerAfter = dangerWindows(after);
-        Path p = _search(after, dangerAfter, anywhere, true);
+        // Out of the cross to a place that keeps a way out: a pocket reached in time but
+        // swept before the cross has burnt out is a trap.
+        const std::vector<uint8_t> keepAfter = wayOut(after, dangerAfter);
+        if (!keepAfter[index(at) * (kMaxSlots + 1)]) return false;
+        Path p = _search(after, dangerAfter, anywhere, true, &keepAfter);
         if (!p.found || p.frames + s.framesPerCell >= kFuseFrames) return false;
         *out = p.first;
         return true;
@@ -477,9 +553,10 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             Path p = _search(
                 s, danger,
                 [&](CellRef c, int t) {
-                    return c.col == k.col && c.row == k.row && (!item || pickUpSafe(c, t));
+                    return c.col == k.col && c.row == k.row &&
+                           (!item || (pickUpSafe(c, t) && keepsWayOut(c, t)));
                 },
-                !item);
+                !item, keep);
             if (p.found && (p.first != Step::None || p.frames > 0)) {
                 d.goal = item ? "item" : "approach";
                 d.step = p.first;
@@ -495,7 +572,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             [&](CellRef c, int t) {
                 return std::any_of(s.items.begin(), s.items.end(),
                                    [&](const CellRef& i) { return i.col == c.col && i.row == c.row; }) &&
-                       !givenUp(c) && pickUpSafe(c, t);
+                       !givenUp(c) && pickUpSafe(c, t) && keepsWayOut(c, t);
             },
             false);
         if (p.found && (p.first != Step::None || p.frames > 0)) {
@@ -515,7 +592,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // 6. Toward the nearest block to break, else toward where a monster is most
     //    likely caught, else toward the nearest monster.
     Path p = _search(
-        s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c); }, true);
+        s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c); }, true, keep);
     if (p.found && p.first != Step::None) {
         d.goal = "approach";
         d.step = p.first;
@@ -549,7 +626,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 }
                 return false;
             },
-            true);
+            true, keep);
         if (best > 0.02 && bestStep != Step::None) {
             d.goal = "hunt";
             d.step = bestStep;

@@ -140,6 +140,17 @@ public:
     /// A bomb is laid for a monster when it catches one at least this often.
     static constexpr double kCatchEnough = 0.2;
 
+    /// Where the player may be at each step of one cell's time (`cell * (slots + 1) + slot`)
+    /// and still keep a way out of every danger foreseen: clear there then, and able to
+    /// stand or step on so that it stays clear up to the search horizon and ends at a place
+    /// to stay. A pocket a fire wall sweeps before its only way out opens is none, however
+    /// long it stays safe by itself. A monster's cell and those next to it are closed,
+    /// as the search in time closes them.
+    std::vector<uint8_t> wayOut(const Snapshot& s,
+                                const std::vector<std::vector<std::pair<int, int>>>& danger) const;
+    /// Slots of the search in time (each one cell's walk).
+    static constexpr int kMaxSlots = 48;
+
 private:
     /// The plan with the dens' sides kept to where the player stands.
     Decision _plan(const Snapshot& s) const;
@@ -153,13 +164,14 @@ private:
     /// Breadth first in time from the player over safe steps; `visit(cell, frames,
     /// first step)` is called for every (cell, time) reached where the cell is a
     /// place to stay (when `mustStaySafe`), nearest first; true from it ends the search.
+    /// With `keep` (from `wayOut`), a place to stay must also keep a way out.
     template <class Visit>
     void _explore(const Snapshot& s, const std::vector<std::vector<std::pair<int, int>>>& danger, Visit visit,
-                  bool mustStaySafe) const;
+                  bool mustStaySafe, const std::vector<uint8_t>* keep = nullptr) const;
     /// The nearest cell accepted by `goal(cell, frames)`.
     template <class Goal>
     Path _search(const Snapshot& s, const std::vector<std::vector<std::pair<int, int>>>& danger, Goal goal,
-                 bool mustStaySafe) const;
+                 bool mustStaySafe, const std::vector<uint8_t>* keep = nullptr) const;
 };
 
 }  // namespace autoplay

@@ -320,3 +320,61 @@ TEST(GridPlannerTest, APathGoesAroundADenAndPastItOnlyWhenNoOtherWayIsLeft) {
         EXPECT_EQ(static_cast<int>(c.step), static_cast<int>(d.step)) << c.name;
     }
 }
+
+TEST(GridPlannerTest, APlaceToStayKeepsAWayOutOfASweep) {
+    // Row 1 is swept from the left, one cell every 80 frames, as a fire wall does;
+    // its only way out is down at the left end. Right of the player is a pocket.
+    // Laying a bomb by the block: the pocket is reached in time and stays safe for
+    // long, but when the wall comes early the way out is behind the wall before
+    // the pocket could be left again.
+    struct Case {
+        const char* name;
+        int sweepFrom;  // frames until the wall reaches column 1
+        int framesPerCell;
+        Step step;
+        bool pocketKeepsWayOut;
+    };
+    const std::vector<Case> cases = {
+        {"leaves the row before an early sweep corners it in the pocket", 100, 16, Step::Left, false},
+        {"a slow player leaves the row before an early sweep too", 120, 27, Step::Left, false},
+        {"a sweep far off leaves the pocket a place to stay", 1200, 16, Step::Left, true},
+        {"a sweep that comes after the cross has gone leaves time to get out", 700, 16, Step::Left, true},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn({
+            "#########",
+            "#..P...##",
+            "#.#x#####",
+            "#.#######",
+            "#########",
+        });
+        s.framesPerCell = c.framesPerCell;
+        for (int col = 1; col <= 6; ++col) {
+            const int from = c.sweepFrom + 80 * (col - 1);
+            s.timed.push_back({{col, 1}, from, from + 100});
+        }
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ("bomb", d.goal) << c.name;
+        EXPECT_TRUE(d.layBomb) << c.name;
+        EXPECT_EQ(static_cast<int>(c.step), static_cast<int>(d.step)) << c.name;
+
+        // The same as the planner sees it once the bomb lies: the pocket's far cell,
+        // reached after three cells' walk.
+        Snapshot after = s;
+        after.bombs.push_back({3, 1, 1, autoplay::kFuseFrames});
+        after.cells[static_cast<size_t>(1 * after.cols + 3)] = Cell::Bomb;
+        const std::vector<uint8_t> keep = g.wayOut(after, g.dangerWindows(after));
+        const size_t slots = GridPlanner::kMaxSlots + 1;
+        EXPECT_EQ(c.pocketKeepsWayOut, keep[static_cast<size_t>(1 * after.cols + 6) * slots + 3] != 0)
+            << c.name;
+        // Out of the row at the left end a way out is always kept.
+        EXPECT_TRUE(keep[static_cast<size_t>(3 * after.cols + 1) * slots + 4]) << c.name;
+
+        // A monster at the foot of the way down closes it: no way out is kept, and
+        // no bomb is laid, unless the sweep reaches the pocket only past the foresight.
+        Snapshot guarded = s;
+        guarded.monsters.push_back({1, 3});
+        EXPECT_EQ(c.pocketKeepsWayOut, g.plan(guarded).layBomb) << c.name;
+    }
+}
