@@ -14,6 +14,8 @@ constexpr int kMaxSlots = GridPlanner::kMaxSlots;
 // Frames kept clear on both sides of a danger window: the player's box spans
 // part of the next cell while it walks, and the grid reading lags a frame.
 constexpr int kMargin = 8;
+// The margin of a last try, when no way keeps the full one.
+constexpr int kTightMargin = 2;
 
 const Step kSteps[4] = {Step::Up, Step::Down, Step::Left, Step::Right};
 
@@ -450,20 +452,30 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         e.goal = "escape";
         double best = 1e18;
         std::vector<uint8_t> visited(static_cast<size_t>(s.cols * s.rows), 0);
-        _explore(
-            s, danger,
-            [&](CellRef c, int t, Step first) {
-                if (visited[index(c)]) return false;
-                visited[index(c)] = 1;
-                const double cost = t + placeCost(s, c);
-                if (cost < best) {
-                    best = cost;
-                    e.step = first;
-                    e.target = c;
+        auto visit = [&](CellRef c, int t, Step first) {
+            if (visited[index(c)]) return false;
+            visited[index(c)] = 1;
+            const double cost = t + placeCost(s, c);
+            if (cost < best) {
+                best = cost;
+                e.step = first;
+                e.target = c;
+            }
+            return false;
+        };
+        _explore(s, danger, visit, true, keep);
+        if (best >= 1e18) {
+            // No way out with the margins kept around every danger: standing still is
+            // the one sure hit, so a way that only just clears it is taken.
+            Windows tight = danger;
+            for (auto& cell : tight) {
+                for (auto& w : cell) {
+                    w.first += kMargin - kTightMargin;
+                    w.second = std::max(w.first, w.second - (kMargin - kTightMargin));
                 }
-                return false;
-            },
-            true, keep);
+            }
+            _explore(s, tight, visit, true, nullptr);
+        }
         e.target = CellRef{-1, -1};
         return e;
     };
