@@ -243,10 +243,10 @@ TEST(GridPlannerTest, APlaceToStayIsOutOfMonstersReachAndNoDeadEnd) {
         "#.#.#.#M#",
         "#########",
     });
-    const double open = g.placeCost(s, {3, 2});     // four cells from the monster, three ways out
-    const double pocket = g.placeCost(s, {1, 1});   // as far, one way out
-    const double near = g.placeCost(s, {6, 2});     // two cells from the monster
-    const double beside = g.placeCost(s, {7, 2});   // at arm's length
+    const double open = g.placeCost(s, {3, 2});    // four cells from the monster, three ways out
+    const double pocket = g.placeCost(s, {1, 1});  // as far, one way out
+    const double near = g.placeCost(s, {6, 2});    // two cells from the monster
+    const double beside = g.placeCost(s, {7, 2});  // at arm's length
     EXPECT_LT(open, pocket);
     EXPECT_LT(pocket, near);
     EXPECT_LT(near, beside);
@@ -254,4 +254,80 @@ TEST(GridPlannerTest, APlaceToStayIsOutOfMonstersReachAndNoDeadEnd) {
     Snapshot empty = s;
     empty.monsters.clear();
     EXPECT_EQ(g.placeCost(empty, {1, 1}), g.placeCost(empty, {3, 2}));
+}
+
+TEST(GridPlannerTest, CatchChanceTable) {
+    // The monsters walk a cell in 80 frames; 'B' goes off in 40 frames and chains a bomb
+    // laid in its cross; a boss's 'B' burns the player only.
+    struct Case {
+        const char* name;
+        std::vector<std::string> map;
+        CellRef bomb;
+        bool bossBomb;
+        double chance;
+    };
+    const std::vector<Case> cases = {
+        {"a monster shut in beside the bomb is caught", {"#####", "#M.P#", "#####"}, {3, 1}, false, 1.0},
+        {"a bomb laid in a ticking one's cross goes off with it and catches what walks in then",
+         {"##########", "#..M..B..#", "##########"},
+         {5, 1},
+         false,
+         0.5},
+        {"the same bomb alone burns later, when the monster has spread",
+         {"##########", "#..M.....#", "##########"},
+         {5, 1},
+         false,
+         0.375},
+        {"a monster the ticking bomb catches anyway adds nothing",
+         {"######", "#M.B.#", "######"},
+         {2, 1},
+         false,
+         0.0},
+        {"monsters walk through a boss's flames: the new bomb is what catches",
+         {"######", "#M.B.#", "######"},
+         {2, 1},
+         true,
+         1.0},
+        {"a monster out of reach of the cross is not caught",
+         {"##############", "#M..........P#", "##############"},
+         {12, 1},
+         false,
+         0.0},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn(c.map);
+        for (BombInfo& b : s.bombs) b.killsMonsters = !c.bossBomb;
+        for (const CellRef& m : s.monsters) s.walkers.push_back({m, m, 80, false});
+        EXPECT_NEAR(c.chance, g.catchChance(s, c.bomb), 1e-9) << c.name;
+    }
+}
+
+TEST(GridPlannerTest, ABombToComeIsSetOffOnlyByAFlameStillBurningWhenItIsLaid) {
+    struct Case {
+        const char* name;
+        int appearsIn;
+        int expectedFrom;  // when the coming bomb's far arm (col 6) burns
+    };
+    const std::vector<Case> cases = {
+        {"laid while the flame burns: it goes off at once", 60, 60},
+        {"laid after the flame: it burns its own fuse", 100, 100 + autoplay::kFuseFrames},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn({"#########", "#.B.....#", "#########"});
+        BombInfo coming;
+        coming.col = 4;
+        coming.row = 1;
+        coming.power = 3;
+        coming.framesLeft = c.appearsIn + autoplay::kFuseFrames;
+        coming.appearsIn = c.appearsIn;
+        s.bombs.push_back(coming);
+        // The ticking bomb has power 2: its arm reaches the coming bomb's cell (col 4).
+        s.bombs.front().power = 2;
+        const auto danger = g.dangerWindows(s);
+        const auto& far = danger[static_cast<size_t>(1 * s.cols + 6)];
+        ASSERT_EQ(1u, far.size()) << c.name;
+        EXPECT_EQ(c.expectedFrom, far.front().first) << c.name;
+    }
 }
