@@ -241,7 +241,6 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         // A boss bomb calls itself a timer bomb but burns a fixed fuse as long as a normal one.
         const bool waits = b->getBombType() == Bomb::BombType::Timer && !dynamic_cast<const MonsterBomb*>(b);
         info.framesLeft = waits ? -1 : std::max(0, kFuseFrames - static_cast<int>(now - seen->second));
-        info.killsMonsters = !dynamic_cast<const MonsterBomb*>(b);
         s.bombs.push_back(info);
         set({info.col, info.row}, Cell::Bomb);
     }
@@ -290,7 +289,6 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                 coming.row = c.row;
                 coming.power = kBossBombPower;
                 coming.framesLeft = strikeIn + kFuseFrames;
-                coming.killsMonsters = false;
                 coming.appearsIn = strikeIn;
                 s.bombs.push_back(coming);
             }
@@ -635,6 +633,7 @@ void AutoPlayer::_steer(const Snapshot& now) {
     }
 
     bool replan = !_hasCell;
+    CellRef entering{-1, -1};  // the cell a step under way walks into
     if (_hasCell && _step != Step::None) {
         const CellRef to = [&] {
             CellRef c = _from;
@@ -650,6 +649,8 @@ void AutoPlayer::_steer(const Snapshot& now) {
         if (arrived) {
             _from = to;
             replan = true;
+        } else {
+            entering = to;
         }
         const bool moved = std::fabs(p.x - _lastX) > 0.01f || std::fabs(p.y - _lastY) > 0.01f;
         _stuckFrames = moved ? 0 : _stuckFrames + 1;
@@ -687,6 +688,18 @@ void AutoPlayer::_steer(const Snapshot& now) {
     s.givenUp = _givenUp;
     const Decision before = _last;
     _last = _planner.plan(s);
+    if (_last.goal == "escape" && _last.step == Step::None && s.inside(entering.col, entering.row)) {
+        // No way out from where the step began: the player is already on its way into the
+        // next cell, and from there one may remain.
+        Snapshot ahead = s;
+        ahead.player = entering;
+        const Decision fromAhead = _planner.plan(ahead);
+        if (fromAhead.goal != "escape" || fromAhead.step != Step::None) {
+            _from = entering;
+            s.player = entering;
+            _last = fromAhead;
+        }
+    }
     if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
         fl::logDebug("autoplay: frame %llu at (%d,%d) %.1f,%.1f: %s, step %d%s, to (%d,%d)",
                      static_cast<unsigned long long>(_director->getTotalFrames()), s.player.col, s.player.row,
@@ -730,9 +743,36 @@ void AutoPlayer::_steer(const Snapshot& now) {
         _givenUp.push_back(_chased);
         _chased = CellRef{-1, -1};
     }
-    _step = _last.step;
+    Step next = _last.step;
+    if (s.inside(entering.col, entering.row) && next != Step::None && next != _step &&
+        static_cast<int>(next) != -static_cast<int>(_step)) {
+        // A turn off a step under way would walk the box along the line between two cells:
+        // the step is first finished into the nearer of its two cells, then the turn taken.
+        const bool vertical = _step == Step::Up || _step == Step::Down;
+        const float along = vertical ? p.y : p.x;
+        const float fromAt = vertical ? alignY(_from) : alignX(_from);
+        const float toAt = vertical ? alignY(entering) : alignX(entering);
+        if (std::fabs(along - toAt) < std::fabs(along - fromAt)) {
+            next = _step;
+        } else if (std::fabs(along - fromAt) > speed) {
+            _from = entering;
+            next = static_cast<Step>(-static_cast<int>(_step));
+        }
+    }
+    _step = next;
     _stuckFrames = 0;
-    _hold(keyFor(_step));
+    fl::KeyCode key = keyFor(_step);
+    if (_step == Step::None && !aligned) {
+        // Standing between two cells leaves the box over both: settle on the planned one.
+        const float dx = alignX(_from) - p.x;
+        const float dy = alignY(_from) - p.y;
+        if (std::fabs(dx) > speed) {
+            key = dx > 0 ? fl::KeyCode::Right : fl::KeyCode::Left;
+        } else if (std::fabs(dy) > speed) {
+            key = dy > 0 ? fl::KeyCode::Up : fl::KeyCode::Down;
+        }
+    }
+    _hold(key);
 }
 
 void AutoPlayer::_hold(fl::KeyCode key) {

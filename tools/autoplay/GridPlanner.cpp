@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 #include <deque>
 
@@ -183,103 +182,62 @@ double GridPlanner::placeCost(const Snapshot& s, CellRef c) const {
     return cost;
 }
 
-double GridPlanner::_caught(const Snapshot& s, const Walker& w) const {
+double GridPlanner::catchChance(const Snapshot& s, CellRef c) const {
+    if (s.walkers.empty()) return 0;
+    const std::vector<CellRef> cross = crossOf(s, c, s.power);
     const size_t cells = static_cast<size_t>(s.cols * s.rows);
     auto index = [&](CellRef x) { return static_cast<size_t>(x.row * s.cols + x.col); };
-    std::vector<int> when;
-    std::vector<std::vector<CellRef>> crosses;
-    _explosions(s, &when, &crosses);
-    // The windows in which each cell burns monsters.
-    std::vector<std::vector<std::pair<int, int>>> kills(cells);
-    int horizon = 0;
-    for (size_t i = 0; i < when.size(); ++i) {
-        if (when[i] == INT_MAX || !s.bombs[i].killsMonsters) continue;
-        for (const CellRef& c : crosses[i]) kills[index(c)].push_back({when[i], when[i] + kFlameFrames});
-        horizon = std::max(horizon, when[i] + kFlameFrames);
-    }
-    if (horizon == 0) return 0;
-    const CellRef start = s.inside(w.next.col, w.next.row) ? w.next : w.at;
-    if (!s.inside(start.col, start.row)) return 0;
-    const int fpc = std::max(1, w.framesPerCell);
-    // A monster is about its cell from half a step before it gets there to half a
-    // step after (its body spans two cells on the way), and one flame touching it
-    // is enough; a boss stands two cells tall.
-    auto burns = [&](size_t i, int t) {
-        const int from = t - fpc / 2;
-        const int to = t + fpc / 2;
-        auto hit = [&](size_t k) {
-            for (const auto& win : kills[k]) {
-                if (win.first <= to && from <= win.second) return true;
-            }
-            return false;
-        };
-        return hit(i) || (w.tall && i >= static_cast<size_t>(s.cols) && hit(i - static_cast<size_t>(s.cols)));
+    std::vector<uint8_t> inCross(cells, 0);
+    for (const CellRef& x : cross) inCross[index(x)] = 1;
+    // Where a monster may walk: free cells, never the new bomb's.
+    auto open = [&](CellRef x) {
+        return s.inside(x.col, x.row) && s.at(x.col, x.row) == Cell::Free &&
+               !(x.col == c.col && x.row == c.row);
     };
-    // Where the monster may walk: free cells (a bomb stops it).
-    auto open = [&](CellRef x) { return s.inside(x.col, x.row) && s.at(x.col, x.row) == Cell::Free; };
-    std::vector<double> now(cells, 0.0), next(cells, 0.0);
-    std::vector<size_t> live{index(start)}, nextLive;
-    now[index(start)] = 1.0;
-    double caught = 0;
-    for (int k = 0; k * fpc <= horizon + fpc / 2 && !live.empty(); ++k) {
-        // The share standing in a burning cell is caught and walks no further.
-        for (size_t i : live) {
-            if (now[i] > 0 && burns(i, k * fpc)) {
-                caught += now[i];
-                now[i] = 0;
-            }
-        }
-        nextLive.clear();
-        for (size_t i : live) {
-            const double p = now[i];
-            if (p == 0) continue;
-            now[i] = 0;
-            const CellRef at{static_cast<int>(i % static_cast<size_t>(s.cols)),
-                             static_cast<int>(i / static_cast<size_t>(s.cols))};
-            CellRef ways[4];
-            int n = 0;
-            for (Step d : kSteps) {
-                const CellRef q = neighbour(at, d);
-                if (open(q)) ways[n++] = q;
-            }
-            auto put = [&](size_t j, double share) {
-                if (next[j] == 0) nextLive.push_back(j);
-                next[j] += share;
-            };
-            if (n == 0) {
-                put(i, p);
-                continue;
-            }
-            for (int j = 0; j < n; ++j) put(index(ways[j]), p / n);
-        }
-        for (size_t j : nextLive) {
-            now[j] = next[j];
-            next[j] = 0;
-        }
-        live.swap(nextLive);
-    }
-    return std::min(1.0, caught);
-}
-
-double GridPlanner::catchChance(const Snapshot& s, CellRef c) const {
-    if (s.walkers.empty() || !s.inside(c.col, c.row)) return 0;
-    Snapshot after = s;
-    after.bombs.push_back({c.col, c.row, s.power, kFuseFrames});
-    after.cells[static_cast<size_t>(c.row * s.cols + c.col)] = Cell::Bomb;
-    // Monsters too far to walk into the new bomb's flames (the whole fuse and the burn)
-    // are left out: the new bomb changes nothing for them.
-    double missBefore = 1.0;
-    double missAfter = 1.0;
+    double missAll = 1.0;
+    std::vector<double> now(cells), next(cells);
     for (const Walker& w : s.walkers) {
         const int fpc = std::max(1, w.framesPerCell);
-        const int reach = (kFuseFrames + kFlameFrames) / fpc + s.power + 2;
-        if (std::abs(w.at.col - c.col) + std::abs(w.at.row - c.row) > reach) continue;
-        // A boss counts as several monsters: while it lives it summons more.
-        const double worth = w.tall ? kBossWorth : 1.0;
-        missBefore *= std::pow(1.0 - (s.bombs.empty() ? 0.0 : _caught(s, w)), worth);
-        missAfter *= std::pow(1.0 - _caught(after, w), worth);
+        const int first = kFuseFrames / fpc;
+        const int last = (kFuseFrames + kFlameFrames) / fpc;
+        std::fill(now.begin(), now.end(), 0.0);
+        const CellRef start = s.inside(w.next.col, w.next.row) ? w.next : w.at;
+        if (!s.inside(start.col, start.row)) continue;
+        now[index(start)] = 1.0;
+        double caught = 0;
+        for (int k = 0; k <= last; ++k) {
+            if (k >= first) {
+                double here = 0;
+                for (size_t i = 0; i < cells; ++i) {
+                    const bool above = w.tall && i >= static_cast<size_t>(s.cols) &&
+                                       inCross[i - static_cast<size_t>(s.cols)];
+                    if (inCross[i] || above) here += now[i];
+                }
+                caught = std::max(caught, here);
+            }
+            std::fill(next.begin(), next.end(), 0.0);
+            for (int r = 0; r < s.rows; ++r) {
+                for (int col = 0; col < s.cols; ++col) {
+                    const double p = now[index({col, r})];
+                    if (p == 0) continue;
+                    CellRef ways[4];
+                    int n = 0;
+                    for (Step d : kSteps) {
+                        const CellRef q = neighbour({col, r}, d);
+                        if (open(q)) ways[n++] = q;
+                    }
+                    if (n == 0) {
+                        next[index({col, r})] += p;
+                        continue;
+                    }
+                    for (int j = 0; j < n; ++j) next[index(ways[j])] += p / n;
+                }
+            }
+            now.swap(next);
+        }
+        missAll *= 1.0 - std::min(1.0, caught);
     }
-    return std::max(0.0, missBefore - missAfter);
+    return 1.0 - missAll;
 }
 
 template <class Visit>

@@ -32,8 +32,6 @@ struct BombInfo {
     int power = 1;
     /// Frames until the fuse ends; negative for a timer bomb that waits.
     int framesLeft = -1;
-    /// A boss's bomb burns the player only: monsters walk through its flames.
-    bool killsMonsters = true;
     /// Frames until a bomb that is coming is laid (a boss's cross when its attack picture
     /// ends); 0 for one on the map. Until then nothing stands on its cell and no flame
     /// sets it off.
@@ -125,12 +123,8 @@ public:
     /// a dead end.
     double placeCost(const Snapshot& s, CellRef c) const;
 
-    /// What a bomb laid now at `c` adds to the chance that the coming flames catch at
-    /// least one monster: each monster walks at random (never through a bomb) and is
-    /// caught where its cell burns while it is there. The new bomb counts with the
-    /// bombs already ticking, its chains included: one laid in another's cross goes
-    /// off with it and widens its cross. A boss weighs as several monsters: its
-    /// summons go on while it lives.
+    /// The chance that a bomb laid now at `c` catches at least one monster,
+    /// from each monster's random walk up to the end of the flames.
     double catchChance(const Snapshot& s, CellRef c) const;
 
     /// A bomb is laid for a monster when it catches one at least this often.
@@ -141,8 +135,6 @@ private:
     /// and the cells each burns.
     void _explosions(const Snapshot& s, std::vector<int>* when,
                      std::vector<std::vector<CellRef>>* crosses) const;
-    /// The chance that the walker `w` is caught by the flames of the bombs of `s`.
-    double _caught(const Snapshot& s, const Walker& w) const;
 
     struct Path {
         bool found = false;

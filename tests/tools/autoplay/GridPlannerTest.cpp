@@ -256,50 +256,46 @@ TEST(GridPlannerTest, APlaceToStayIsOutOfMonstersReachAndNoDeadEnd) {
     EXPECT_EQ(g.placeCost(empty, {1, 1}), g.placeCost(empty, {3, 2}));
 }
 
-TEST(GridPlannerTest, CatchChanceTable) {
-    // The monsters walk a cell in 80 frames; 'B' goes off in 40 frames and chains a bomb
-    // laid in its cross; a boss's 'B' burns the player only.
+TEST(GridPlannerTest, ABossCrossToComeIsLeftBeforeItIsLaid) {
+    // A boss's bombs to come (laid in 30 frames, power 3) along the row: the player on
+    // that row leaves it though no bomb is on the map yet.
     struct Case {
         const char* name;
         std::vector<std::string> map;
-        CellRef bomb;
-        bool bossBomb;
-        double chance;
+        bool coming;
+        const char* goal;
     };
     const std::vector<Case> cases = {
-        {"a monster shut in beside the bomb is caught", {"#####", "#M.P#", "#####"}, {3, 1}, false, 1.0},
-        {"a bomb laid in a ticking one's cross goes off with it and catches what walks in then",
-         {"##########", "#..M..B..#", "##########"},
-         {5, 1},
-         false,
-         0.5},
-        {"the same bomb alone burns later, when the monster has spread",
-         {"##########", "#..M.....#", "##########"},
-         {5, 1},
-         false,
-         0.375},
-        {"a monster the ticking bomb catches anyway adds nothing",
-         {"######", "#M.B.#", "######"},
-         {2, 1},
-         false,
-         0.0},
-        {"monsters walk through a boss's flames: the new bomb is what catches",
-         {"######", "#M.B.#", "######"},
-         {2, 1},
+        {"a cross to come is left",
+         {"#########", "#.......#", "#.#.#.#P#", "#.......#", "#########"},
          true,
-         1.0},
-        {"a monster out of reach of the cross is not caught",
-         {"##############", "#M..........P#", "##############"},
-         {12, 1},
+         "escape"},
+        {"without it the player stays",
+         {"#########", "#.......#", "#.#.#.#P#", "#.......#", "#########"},
          false,
-         0.0},
+         "wait"},
     };
     const GridPlanner g;
     for (const Case& c : cases) {
-        Snapshot s = drawn(c.map);
-        for (BombInfo& b : s.bombs) b.killsMonsters = !c.bossBomb;
-        for (const CellRef& m : s.monsters) s.walkers.push_back({m, m, 80, false});
-        EXPECT_NEAR(c.chance, g.catchChance(s, c.bomb), 1e-9) << c.name;
+        Snapshot s = drawn(c.map, 1, 0);
+        s.player = {7, 3};
+        if (c.coming) {
+            for (int col : {2, 4}) {
+                BombInfo coming;
+                coming.col = col;
+                coming.row = 3;
+                coming.power = 3;
+                coming.appearsIn = 30;
+                coming.framesLeft = 30 + autoplay::kFuseFrames;
+                s.bombs.push_back(coming);
+            }
+        }
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ(std::string(c.goal), d.goal) << c.name;
+        if (c.coming) {
+            EXPECT_EQ(static_cast<int>(Step::Up), static_cast<int>(d.step))
+                << c.name << ": off the row, up the column";
+        }
     }
 }
 
