@@ -748,13 +748,25 @@ void AutoPlayer::_steer(const Snapshot& now) {
         static_cast<int>(next) != -static_cast<int>(_step)) {
         // A turn off a step under way would walk the box along the line between two cells:
         // the step is first finished into the nearer of its two cells, then the turn taken.
+        // Only into a cell that nothing will burn and no monster is near while the
+        // player gets there; otherwise the turn is taken at once, as planned.
+        const auto danger = _planner.dangerWindows(s);
+        const int reach = 2 * std::max(1, s.framesPerCell);
+        auto clear = [&](CellRef c) {
+            for (const auto& w : danger[static_cast<size_t>(c.row * s.cols + c.col)]) {
+                if (w.first <= reach) return false;
+            }
+            return std::none_of(s.monsters.begin(), s.monsters.end(), [&](const CellRef& m) {
+                return std::abs(m.col - c.col) + std::abs(m.row - c.row) <= 1;
+            });
+        };
         const bool vertical = _step == Step::Up || _step == Step::Down;
         const float along = vertical ? p.y : p.x;
         const float fromAt = vertical ? alignY(_from) : alignX(_from);
         const float toAt = vertical ? alignY(entering) : alignX(entering);
         if (std::fabs(along - toAt) < std::fabs(along - fromAt)) {
-            next = _step;
-        } else if (std::fabs(along - fromAt) > speed) {
+            if (clear(entering)) next = _step;
+        } else if (std::fabs(along - fromAt) > speed && clear(_from)) {
             _from = entering;
             next = static_cast<Step>(-static_cast<int>(_step));
         }

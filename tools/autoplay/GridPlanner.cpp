@@ -54,8 +54,6 @@ bool safeFrom(const std::vector<std::pair<int, int>>& windows, int from) {
 // ahead to see the next danger coming and leave, near enough that dangers that
 // come back for ever (a fire wall's waves, a launcher's lane) leave rests to use.
 constexpr int kStayFrames = 300;
-// A boss's catch counts as this many monsters' (its summons stop with it).
-constexpr double kBossWorth = 3.0;
 // Cells of a monster's walk ahead kept clear of the player's path.
 constexpr int kMonsterForesightCells = 1;
 
