@@ -633,7 +633,6 @@ void AutoPlayer::_steer(const Snapshot& now) {
     }
 
     bool replan = !_hasCell;
-    CellRef entering{-1, -1};  // the cell a step under way walks into
     if (_hasCell && _step != Step::None) {
         const CellRef to = [&] {
             CellRef c = _from;
@@ -649,8 +648,6 @@ void AutoPlayer::_steer(const Snapshot& now) {
         if (arrived) {
             _from = to;
             replan = true;
-        } else {
-            entering = to;
         }
         const bool moved = std::fabs(p.x - _lastX) > 0.01f || std::fabs(p.y - _lastY) > 0.01f;
         _stuckFrames = moved ? 0 : _stuckFrames + 1;
@@ -688,18 +685,6 @@ void AutoPlayer::_steer(const Snapshot& now) {
     s.givenUp = _givenUp;
     const Decision before = _last;
     _last = _planner.plan(s);
-    if (_last.goal == "escape" && _last.step == Step::None && s.inside(entering.col, entering.row)) {
-        // No way out from where the step began: the player is already on its way into the
-        // next cell, and from there one may remain.
-        Snapshot ahead = s;
-        ahead.player = entering;
-        const Decision fromAhead = _planner.plan(ahead);
-        if (fromAhead.goal != "escape" || fromAhead.step != Step::None) {
-            _from = entering;
-            s.player = entering;
-            _last = fromAhead;
-        }
-    }
     if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
         fl::logDebug("autoplay: frame %llu at (%d,%d) %.1f,%.1f: %s, step %d%s, to (%d,%d)",
                      static_cast<unsigned long long>(_director->getTotalFrames()), s.player.col, s.player.row,
@@ -743,48 +728,9 @@ void AutoPlayer::_steer(const Snapshot& now) {
         _givenUp.push_back(_chased);
         _chased = CellRef{-1, -1};
     }
-    Step next = _last.step;
-    if (s.inside(entering.col, entering.row) && next != Step::None && next != _step &&
-        static_cast<int>(next) != -static_cast<int>(_step)) {
-        // A turn off a step under way would walk the box along the line between two cells:
-        // the step is first finished into the nearer of its two cells, then the turn taken.
-        // Only into a cell that nothing will burn and no monster is near while the
-        // player gets there; otherwise the turn is taken at once, as planned.
-        const auto danger = _planner.dangerWindows(s);
-        const int reach = 2 * std::max(1, s.framesPerCell);
-        auto clear = [&](CellRef c) {
-            for (const auto& w : danger[static_cast<size_t>(c.row * s.cols + c.col)]) {
-                if (w.first <= reach) return false;
-            }
-            return std::none_of(s.monsters.begin(), s.monsters.end(), [&](const CellRef& m) {
-                return std::abs(m.col - c.col) + std::abs(m.row - c.row) <= 1;
-            });
-        };
-        const bool vertical = _step == Step::Up || _step == Step::Down;
-        const float along = vertical ? p.y : p.x;
-        const float fromAt = vertical ? alignY(_from) : alignX(_from);
-        const float toAt = vertical ? alignY(entering) : alignX(entering);
-        if (std::fabs(along - toAt) < std::fabs(along - fromAt)) {
-            if (clear(entering)) next = _step;
-        } else if (std::fabs(along - fromAt) > speed && clear(_from)) {
-            _from = entering;
-            next = static_cast<Step>(-static_cast<int>(_step));
-        }
-    }
-    _step = next;
+    _step = _last.step;
     _stuckFrames = 0;
-    fl::KeyCode key = keyFor(_step);
-    if (_step == Step::None && !aligned) {
-        // Standing between two cells leaves the box over both: settle on the planned one.
-        const float dx = alignX(_from) - p.x;
-        const float dy = alignY(_from) - p.y;
-        if (std::fabs(dx) > speed) {
-            key = dx > 0 ? fl::KeyCode::Right : fl::KeyCode::Left;
-        } else if (std::fabs(dy) > speed) {
-            key = dy > 0 ? fl::KeyCode::Up : fl::KeyCode::Down;
-        }
-    }
-    _hold(key);
+    _hold(keyFor(_step));
 }
 
 void AutoPlayer::_hold(fl::KeyCode key) {
