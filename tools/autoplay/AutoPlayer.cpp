@@ -13,10 +13,13 @@
 #include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
+#include "engine/resources/Animation.h"
+#include "engine/resources/AnimationCache.h"
 #include "engine/scheduling/Scheduler.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
+#include "game/MapCell.h"
 #include "game/MapUtil.h"
 #include "game/objects/Bomb.h"
 #include "game/objects/Bullet.h"
@@ -37,6 +40,7 @@
 #include "game/objects/SnowBallOrWorm.h"
 #include "game/objects/TransferDoor.h"
 #include "scenes/GameScene.h"
+#include "scenes/GameUILayer.h"
 #include "scenes/ResultLayer.h"
 
 namespace autoplay {
@@ -63,6 +67,8 @@ constexpr int kLaneHorizon = 800;
 constexpr int kLaneFramesPerCell = static_cast<int>(kCell / SnowBallOrWorm::kStep) + 1;
 // A boss's fire or claw lasts its picture (at most 9 frames of 0.15 s).
 constexpr int kBossFireFrames = 84;
+// The power of the bombs a boss lays.
+constexpr int kBossBombPower = 3;
 // Frames one goal cell is chased before it is given up.
 constexpr uint64_t kPatienceFrames = 900;
 // Frames a won level waits for the win panel's rating.
@@ -248,6 +254,66 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         set({info.col, info.row}, Cell::Bomb);
     }
     for (const auto& f : map->getFlames()) add(&s.flames, {f->getCol(), f->getRow()}, g);
+    // A boss stops to play its attack picture, then its skill strikes: a fire ring two
+    // cells out or a claw ring one cell out burns as soon as the picture ends. Which of
+    // its skills comes is drawn at random, so every ring it has is kept clear then.
+    std::map<const fl::Node*, uint64_t> haltedNow;
+    auto bossWindingUp = [&](const Monster* boss) {
+        auto known = _haltedSince.find(boss);
+        const uint64_t since = known == _haltedSince.end() ? now : known->second;
+        haltedNow[boss] = since;
+        const MapCell* cell = boss->getMapCell();
+        if (!cell) return;
+        int windup = 0;
+        for (const char* strip : {"_attack", "_prepare_attack"}) {
+            if (const fl::Animation* a =
+                    fl::AnimationCache::getInstance()->getAnimation(cell->getFileName() + strip))
+                windup = std::max(windup, static_cast<int>(std::ceil(a->getDuration() * 60)));
+        }
+        const int strikeIn = std::max(0, static_cast<int>(since + static_cast<uint64_t>(windup) - now));
+        std::vector<int> rings;
+        for (int skill : boss->getSkillList()) {
+            const int ring = skill == 1 || skill == 2 ? 2 : skill == 7 || skill == 8 || skill == 9 ? 1 : 0;
+            if (ring > 0 && std::find(rings.begin(), rings.end(), ring) == rings.end()) rings.push_back(ring);
+        }
+        // Its bomb skills lay bombs along its row and column out to their reach, on free
+        // cells only: foreseen as bombs to come, with their chains.
+        int reach = 0;
+        for (int skill : boss->getSkillList()) {
+            const int r = skill == 5                                 ? 3
+                          : skill == 6 || skill == 11 || skill == 14 ? 4
+                          : skill == 12 || skill == 17               ? 5
+                          : skill == 18                              ? 6
+                                                                     : 0;
+            reach = std::max(reach, r);
+        }
+        for (int i = -reach; i <= reach - 1; ++i) {
+            if (i == 0) continue;
+            for (const CellRef c :
+                 {CellRef{boss->getCol(), boss->getRow() + i}, CellRef{boss->getCol() + i, boss->getRow()}}) {
+                if (c.col <= 0 || c.row <= 0 || c.col >= s.cols - 1 || c.row >= s.rows - 1) continue;
+                if (s.at(c.col, c.row) != Cell::Free) continue;
+                BombInfo coming;
+                coming.col = c.col;
+                coming.row = c.row;
+                coming.power = kBossBombPower;
+                coming.framesLeft = strikeIn + kFuseFrames;
+                coming.appearsIn = strikeIn;
+                s.bombs.push_back(coming);
+            }
+        }
+        for (int h : rings) {
+            for (int dx = -h; dx <= h; ++dx) {
+                for (int dy = -h; dy <= h; ++dy) {
+                    if (std::abs(dx) != h && std::abs(dy) != h) continue;
+                    const CellRef c{boss->getCol() + dx, boss->getRow() + dy};
+                    if (s.inside(c.col, c.row))
+                        s.timed.push_back(
+                            {c, std::max(0, strikeIn - kForesightStep), strikeIn + kBossFireFrames});
+                }
+            }
+        }
+    };
     for (const auto& m : map->getMonsters()) {
         const Monster* monster = static_cast<const Monster*>(m.get());
         if (monster->getIsDying()) continue;
@@ -264,6 +330,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         w.framesPerCell = rate > 0.01f ? static_cast<int>(std::ceil(kCell / rate)) : 1 << 20;
         w.tall = monster->isBoss();
         s.walkers.push_back(w);
+        if (monster->isBoss() && monster->getIsHalted()) bossWindingUp(monster);
     }
     BoxShape shape;
     {
@@ -467,6 +534,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         }
     }
     _lastSeenAt.swap(seenNow);
+    _haltedSince.swap(haltedNow);
     _trapQuietSince.swap(quietNow);
     _trapRisenAt.swap(risenNow);
     _restSince.swap(restNow);
@@ -529,6 +597,23 @@ void AutoPlayer::update() {
                          static_cast<unsigned long long>(_director->getTotalFrames()), _lastHit.c_str(), hp);
         }
         _lastHp = hp;
+    }
+    if (fl::getLogLevel() == fl::LogLevel::Debug) {
+        if (fl::Scene* scene = _director->getRunningScene()) {
+            std::vector<fl::Node*> nodes;
+            for (fl::Node* child : scene->getChildren()) {
+                nodes.push_back(child);
+                for (fl::Node* inner : child->getChildren()) nodes.push_back(inner);
+            }
+            for (fl::Node* node : nodes) {
+                const auto* ui = dynamic_cast<const GameUILayer*>(node);
+                if (!ui || ui->getBossHp() == _lastBossHp) continue;
+                _lastBossHp = ui->getBossHp();
+                fl::logDebug("autoplay: frame %llu boss hp %.1f",
+                             static_cast<unsigned long long>(_director->getTotalFrames()),
+                             static_cast<double>(_lastBossHp));
+            }
+        }
     }
     bool ok = false;
     const Snapshot s = snapshot(&ok);
@@ -707,8 +792,10 @@ void AutoPlayer::_startLevel(size_t index) {
     _trapRisenAt.clear();
     _restSince.clear();
     _lastThrown.clear();
+    _haltedSince.clear();
     _lastHit.clear();
     _lastHp = -1;
+    _lastBossHp = 100;
     _hasCell = false;
     _step = Step::None;
     _bombsSeenCount = 0;

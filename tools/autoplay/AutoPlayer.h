@@ -101,6 +101,7 @@ private:
     int _stuckFrames = 0;
     float _lastHp = -1;       // unknown until the level's first frame
     std::string _lastHit;     // what hurt the player last in this level
+    float _lastBossHp = 100;  // for the debug log
     CellRef _chased{-1, -1};  // the goal cell planned for since _chasedSince
     uint64_t _chasedSince = 0;
     std::vector<CellRef> _givenUp;
@@ -114,6 +115,8 @@ private:
     std::map<const fl::Node*, uint64_t> _trapRisenAt;
     // Frame a placed roller was first seen resting, or a launcher last threw; 0: not seen.
     std::map<const fl::Node*, uint64_t> _restSince;
+    // Frame each boss was first seen stopped for its attack picture (a lookup only).
+    std::map<const fl::Node*, uint64_t> _haltedSince;
     // Each launcher's last projectile, to see a new throw (compared, never followed).
     std::map<const fl::Node*, const void*> _lastThrown;
 

@@ -111,6 +111,37 @@ std::vector<CellRef> GridPlanner::crossOf(const Snapshot& s, CellRef c, int powe
     return out;
 }
 
+void GridPlanner::_explosions(const Snapshot& s, std::vector<int>* when,
+                              std::vector<std::vector<CellRef>>* crosses) const {
+    // Explosion time of every bomb, lowered along chains until nothing changes
+    // (a handful of bombs: the quadratic relaxation is cheap).
+    const size_t n = s.bombs.size();
+    when->assign(n, 0);
+    crosses->assign(n, {});
+    for (size_t i = 0; i < n; ++i) {
+        (*when)[i] = s.bombs[i].framesLeft < 0 ? INT_MAX : s.bombs[i].framesLeft;
+        (*crosses)[i] = crossOf(s, {s.bombs[i].col, s.bombs[i].row}, s.bombs[i].power);
+    }
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (size_t i = 0; i < n; ++i) {
+            if ((*when)[i] == INT_MAX) continue;
+            for (const CellRef& c : (*crosses)[i]) {
+                for (size_t j = 0; j < n; ++j) {
+                    if (j == i || s.bombs[j].col != c.col || s.bombs[j].row != c.row) continue;
+                    // A flame gone before a coming bomb is laid does not reach it.
+                    if ((*when)[i] + kFlameFrames < s.bombs[j].appearsIn) continue;
+                    const int at = std::max((*when)[i], s.bombs[j].appearsIn);
+                    if ((*when)[j] > at) {
+                        (*when)[j] = at;
+                        changed = true;
+                    }
+                }
+            }
+        }
+    }
+}
+
 Windows GridPlanner::dangerWindows(const Snapshot& s) const {
     Windows danger(static_cast<size_t>(std::max(0, s.cols * s.rows)));
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
@@ -120,30 +151,10 @@ Windows GridPlanner::dangerWindows(const Snapshot& s) const {
     for (const TimedDanger& t : s.timed) {
         if (s.inside(t.at.col, t.at.row)) danger[index(t.at)].push_back({t.from, t.to});
     }
-    // Explosion time of every bomb, lowered along chains until nothing changes
-    // (a handful of bombs: the quadratic relaxation is cheap).
-    const size_t n = s.bombs.size();
-    std::vector<int> when(n);
-    for (size_t i = 0; i < n; ++i) when[i] = s.bombs[i].framesLeft < 0 ? INT_MAX : s.bombs[i].framesLeft;
-    std::vector<std::vector<CellRef>> crosses(n);
-    for (size_t i = 0; i < n; ++i) {
-        crosses[i] = crossOf(s, {s.bombs[i].col, s.bombs[i].row}, s.bombs[i].power);
-    }
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (size_t i = 0; i < n; ++i) {
-            if (when[i] == INT_MAX) continue;
-            for (const CellRef& c : crosses[i]) {
-                for (size_t j = 0; j < n; ++j) {
-                    if (j != i && s.bombs[j].col == c.col && s.bombs[j].row == c.row && when[j] > when[i]) {
-                        when[j] = when[i];
-                        changed = true;
-                    }
-                }
-            }
-        }
-    }
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<int> when;
+    std::vector<std::vector<CellRef>> crosses;
+    _explosions(s, &when, &crosses);
+    for (size_t i = 0; i < when.size(); ++i) {
         if (when[i] == INT_MAX) continue;
         for (const CellRef& c : crosses[i]) danger[index(c)].push_back({when[i], when[i] + kFlameFrames});
     }

@@ -32,6 +32,10 @@ struct BombInfo {
     int power = 1;
     /// Frames until the fuse ends; negative for a timer bomb that waits.
     int framesLeft = -1;
+    /// Frames until a bomb that is coming is laid (a boss's cross when its attack picture
+    /// ends); 0 for one on the map. Until then nothing stands on its cell and no flame
+    /// sets it off.
+    int appearsIn = 0;
 };
 
 struct CellRef {
@@ -154,6 +158,12 @@ public:
 private:
     /// The plan with the dens' sides kept to where the player stands.
     Decision _plan(const Snapshot& s) const;
+
+    /// When each bomb of `s` goes off (INT_MAX: a timer bomb that waits), with chains,
+    /// and the cells each burns.
+    void _explosions(const Snapshot& s, std::vector<int>* when,
+                     std::vector<std::vector<CellRef>>* crosses) const;
+
     struct Path {
         bool found = false;
         Step first = Step::None;

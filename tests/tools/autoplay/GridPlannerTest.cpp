@@ -378,3 +378,75 @@ TEST(GridPlannerTest, APlaceToStayKeepsAWayOutOfASweep) {
         EXPECT_EQ(c.pocketKeepsWayOut, g.plan(guarded).layBomb) << c.name;
     }
 }
+
+TEST(GridPlannerTest, ABossCrossToComeIsLeftBeforeItIsLaid) {
+    // A boss's bombs to come (laid in 30 frames, power 3) along the row: the player on
+    // that row leaves it though no bomb is on the map yet.
+    struct Case {
+        const char* name;
+        std::vector<std::string> map;
+        bool coming;
+        const char* goal;
+    };
+    const std::vector<Case> cases = {
+        {"a cross to come is left",
+         {"#########", "#.......#", "#.#.#.#P#", "#.......#", "#########"},
+         true,
+         "escape"},
+        {"without it the player stays",
+         {"#########", "#.......#", "#.#.#.#P#", "#.......#", "#########"},
+         false,
+         "wait"},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn(c.map, 1, 0);
+        s.player = {7, 3};
+        if (c.coming) {
+            for (int col : {2, 4}) {
+                BombInfo coming;
+                coming.col = col;
+                coming.row = 3;
+                coming.power = 3;
+                coming.appearsIn = 30;
+                coming.framesLeft = 30 + autoplay::kFuseFrames;
+                s.bombs.push_back(coming);
+            }
+        }
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ(std::string(c.goal), d.goal) << c.name;
+        if (c.coming) {
+            EXPECT_EQ(static_cast<int>(Step::Up), static_cast<int>(d.step))
+                << c.name << ": off the row, up the column";
+        }
+    }
+}
+
+TEST(GridPlannerTest, ABombToComeIsSetOffOnlyByAFlameStillBurningWhenItIsLaid) {
+    struct Case {
+        const char* name;
+        int appearsIn;
+        int expectedFrom;  // when the coming bomb's far arm (col 6) burns
+    };
+    const std::vector<Case> cases = {
+        {"laid while the flame burns: it goes off at once", 60, 60},
+        {"laid after the flame: it burns its own fuse", 100, 100 + autoplay::kFuseFrames},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn({"#########", "#.B.....#", "#########"});
+        BombInfo coming;
+        coming.col = 4;
+        coming.row = 1;
+        coming.power = 3;
+        coming.framesLeft = c.appearsIn + autoplay::kFuseFrames;
+        coming.appearsIn = c.appearsIn;
+        s.bombs.push_back(coming);
+        // The ticking bomb has power 2: its arm reaches the coming bomb's cell (col 4).
+        s.bombs.front().power = 2;
+        const auto danger = g.dangerWindows(s);
+        const auto& far = danger[static_cast<size_t>(1 * s.cols + 6)];
+        ASSERT_EQ(1u, far.size()) << c.name;
+        EXPECT_EQ(c.expectedFrom, far.front().first) << c.name;
+    }
+}
