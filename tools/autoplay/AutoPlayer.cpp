@@ -271,21 +271,16 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                 windup = std::max(windup, static_cast<int>(std::ceil(a->getDuration() * 60)));
         }
         const int strikeIn = std::max(0, static_cast<int>(since + static_cast<uint64_t>(windup) - now));
-        std::vector<int> rings;
-        for (int skill : boss->getSkillList()) {
-            const int ring = skill == 1 || skill == 2 ? 2 : skill == 7 || skill == 8 || skill == 9 ? 1 : 0;
-            if (ring > 0 && std::find(rings.begin(), rings.end(), ring) == rings.end()) rings.push_back(ring);
-        }
         // Its bomb skills lay bombs along its row and column out to their reach, on free
         // cells only: foreseen as bombs to come, with their chains.
+        std::vector<int> rings;  // half-sizes
         int reach = 0;
         for (int skill : boss->getSkillList()) {
-            const int r = skill == 5                                 ? 3
-                          : skill == 6 || skill == 11 || skill == 14 ? 4
-                          : skill == 12 || skill == 17               ? 5
-                          : skill == 18                              ? 6
-                                                                     : 0;
-            reach = std::max(reach, r);
+            const Monster::SkillEffect effect = Monster::skillEffect(skill);
+            if (effect.kind == Monster::SkillKind::BombCross) reach = std::max(reach, effect.value);
+            if (effect.kind != Monster::SkillKind::FireRing && effect.kind != Monster::SkillKind::ClawRing) continue;
+            const int ring = effect.value / 2;
+            if (ring > 0 && std::find(rings.begin(), rings.end(), ring) == rings.end()) rings.push_back(ring);
         }
         for (int i = -reach; i <= reach - 1; ++i) {
             if (i == 0) continue;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 
+#include "game/objects/Monster.h"
 #include "tools/levelcheck/Loaders.h"
 
 namespace levelcheck {
@@ -95,35 +96,6 @@ bool isDestructible(const MapCell& c) {
 }
 
 bool isLauncher(int type) { return type == kFireVent || type == kPeaShooter || type == kThrower; }
-
-// Skill number -> what it does; 0 means the skill does nothing.
-// 'f' fire ring, 'c' claw ring, 'b' boss-bomb cross, 's' summon (kind in the second value).
-struct Skill {
-    char kind;
-    int value;
-};
-Skill skillOf(int n) {
-    switch (n) {
-        case 1: return {'f', 4};
-        case 2: return {'f', 5};
-        case 3: return {'s', 1};
-        case 4: return {'s', 2};
-        case 5: return {'b', 3};
-        case 6: return {'b', 4};
-        case 7: return {'c', 2};
-        case 8: return {'c', 3};
-        case 9: return {'c', 3};
-        case 11: return {'b', 4};
-        case 12: return {'b', 5};
-        case 13: return {'s', 2};
-        case 14: return {'b', 4};
-        case 15: return {'s', 3};
-        case 16: return {'s', 4};
-        case 17: return {'b', 5};
-        case 18: return {'b', 6};
-        default: return {0, 0};
-    }
-}
 
 bool parseInt(const std::string& s, int* out) {
     if (s.empty()) return false;
@@ -369,12 +341,12 @@ void checkMonsterTable(const Content& content, Problems* p) {
         if (r.skills.empty()) continue;
         for (const auto& piece : splitNonEmpty(r.skills, ',')) {
             int n = 0;
-            if (!parseInt(piece, &n) || skillOf(n).kind == 0) {
+            if (!parseInt(piece, &n) || Monster::skillEffect(n).kind == Monster::SkillKind::None) {
                 add(p, kMonsterFile, where + "skill \"" + piece + "\" does nothing");
                 continue;
             }
-            Skill s = skillOf(n);
-            if (s.kind == 's' && !content.catalogue.find(kSummoned[s.value])) {
+            const Monster::SkillEffect s = Monster::skillEffect(n);
+            if (s.kind == Monster::SkillKind::Summon && !content.catalogue.find(kSummoned[s.value])) {
                 add(p, kMonsterFile, where + "summons " + kSummoned[s.value] + ", which the catalogue lacks");
             }
         }

@@ -475,50 +475,45 @@ void Monster::_strike(int skill) {
     doSkill(skill);
 }
 
-void Monster::doSkill(int skill) {
+Monster::SkillEffect Monster::skillEffect(int skill) {
     switch (skill) {
-        case 1:
-            fire(4);
-            break;
-        case 2:
-            fire(5);
-            break;
-        case 3:
-            callMonster(1);
-            break;
+        case 1: return {SkillKind::FireRing, 4};
+        case 2: return {SkillKind::FireRing, 5};
+        case 3: return {SkillKind::Summon, 1};
         case 4:
-        case 13:
-            callMonster(2);
-            break;
-        case 5:
-            bullet(3);
-            break;
+        case 13: return {SkillKind::Summon, 2};
+        case 5: return {SkillKind::BombCross, 3};
         case 6:
         case 11:
-        case 14:
-            bullet(4);
-            break;
-        case 7:
-            guzhua(2);
-            break;
+        case 14: return {SkillKind::BombCross, 4};
+        case 7: return {SkillKind::ClawRing, 2};
         case 8:
-        case 9:
-            guzhua(3);
-            break;
+        case 9: return {SkillKind::ClawRing, 3};
         case 12:
-        case 17:
-            bullet(5);
+        case 17: return {SkillKind::BombCross, 5};
+        case 15: return {SkillKind::Summon, 3};
+        case 16: return {SkillKind::Summon, 4};
+        case 18: return {SkillKind::BombCross, 6};
+        default: return {};
+    }
+}
+
+void Monster::doSkill(int skill) {
+    const SkillEffect effect = skillEffect(skill);
+    switch (effect.kind) {
+        case SkillKind::FireRing:
+            fire(effect.value);
             break;
-        case 15:
-            callMonster(3);
+        case SkillKind::ClawRing:
+            guzhua(effect.value);
             break;
-        case 16:
-            callMonster(4);
+        case SkillKind::BombCross:
+            bullet(effect.value);
             break;
-        case 18:
-            bullet(6);
+        case SkillKind::Summon:
+            callMonster(effect.value);
             break;
-        default:
+        case SkillKind::None:
             break;
     }
 }

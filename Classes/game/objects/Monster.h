@@ -69,6 +69,15 @@ public:
     void callMonster(int kind);
     /// The boss's death on "boss_dead": its dead strip, a pause, a fade, removal.
     void bossDead(fl::Ref* sender);
+    /// What skill number `skill` does: a fire ring or claw ring of `value` (the size
+    /// `fire` and `guzhua` take), a boss-bomb cross of reach `value`, or three monsters
+    /// of summon kind `value`. Unknown numbers do nothing.
+    enum class SkillKind { None, FireRing, ClawRing, BombCross, Summon };
+    struct SkillEffect {
+        SkillKind kind = SkillKind::None;
+        int value = 0;
+    };
+    static SkillEffect skillEffect(int skill);
     /// Performs skill number `skill` (unknown numbers do nothing).
     void doSkill(int skill);
 
