@@ -477,24 +477,37 @@ void Monster::_strike(int skill) {
 
 Monster::SkillEffect Monster::skillEffect(int skill) {
     switch (skill) {
-        case 1: return {SkillKind::FireRing, 4};
-        case 2: return {SkillKind::FireRing, 5};
-        case 3: return {SkillKind::Summon, 1};
+        case 1:
+            return {SkillKind::FireRing, 4};
+        case 2:
+            return {SkillKind::FireRing, 5};
+        case 3:
+            return {SkillKind::Summon, 1};
         case 4:
-        case 13: return {SkillKind::Summon, 2};
-        case 5: return {SkillKind::BombCross, 3};
+        case 13:
+            return {SkillKind::Summon, 2};
+        case 5:
+            return {SkillKind::BombCross, 3};
         case 6:
         case 11:
-        case 14: return {SkillKind::BombCross, 4};
-        case 7: return {SkillKind::ClawRing, 2};
+        case 14:
+            return {SkillKind::BombCross, 4};
+        case 7:
+            return {SkillKind::ClawRing, 2};
         case 8:
-        case 9: return {SkillKind::ClawRing, 3};
+        case 9:
+            return {SkillKind::ClawRing, 3};
         case 12:
-        case 17: return {SkillKind::BombCross, 5};
-        case 15: return {SkillKind::Summon, 3};
-        case 16: return {SkillKind::Summon, 4};
-        case 18: return {SkillKind::BombCross, 6};
-        default: return {};
+        case 17:
+            return {SkillKind::BombCross, 5};
+        case 15:
+            return {SkillKind::Summon, 3};
+        case 16:
+            return {SkillKind::Summon, 4};
+        case 18:
+            return {SkillKind::BombCross, 6};
+        default:
+            return {};
     }
 }
 
