@@ -63,6 +63,32 @@ bool safeToStay(const std::vector<std::pair<int, int>>& windows, int from) {
     return !overlaps(windows, from, from + kStayFrames);
 }
 
+// Cells no step may enter: all but free ground, traps, and a monster's cells with those
+// next to them. The player may always leave the cell it stands on (its own bomb included).
+std::vector<uint8_t> closedCells(const Snapshot& s) {
+    const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
+    auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
+    std::vector<uint8_t> closed(cells, 0);
+    for (int r = 0; r < s.rows; ++r) {
+        for (int c = 0; c < s.cols; ++c) {
+            if (s.at(c, r) != Cell::Free) closed[index({c, r})] = 1;
+        }
+    }
+    for (const CellRef& h : s.hazards) {
+        if (s.inside(h.col, h.row)) closed[index(h)] = 1;
+    }
+    for (const CellRef& m : s.monsters) {
+        if (!s.inside(m.col, m.row)) continue;
+        closed[index(m)] = 1;
+        for (Step d : kSteps) {
+            const CellRef q = neighbour(m, d);
+            if (s.inside(q.col, q.row)) closed[index(q)] = 1;
+        }
+    }
+    if (s.inside(s.player.col, s.player.row)) closed[index(s.player)] = 0;
+    return closed;
+}
+
 }  // namespace
 
 Cell Snapshot::at(int col, int row) const {
@@ -143,13 +169,23 @@ void GridPlanner::_explosions(const Snapshot& s, std::vector<int>* when,
 }
 
 Windows GridPlanner::dangerWindows(const Snapshot& s) const {
+    Windows danger = _burnWindows(s);
+    _addTimed(s, &danger);
+    return danger;
+}
+
+void GridPlanner::_addTimed(const Snapshot& s, Windows* danger) const {
+    for (const TimedDanger& t : s.timed) {
+        if (s.inside(t.at.col, t.at.row))
+            (*danger)[static_cast<size_t>(t.at.row * s.cols + t.at.col)].push_back({t.from, t.to});
+    }
+}
+
+Windows GridPlanner::_burnWindows(const Snapshot& s) const {
     Windows danger(static_cast<size_t>(std::max(0, s.cols * s.rows)));
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
     for (const CellRef& f : s.flames) {
         if (s.inside(f.col, f.row)) danger[index(f)].push_back({0, kFlameFrames});
-    }
-    for (const TimedDanger& t : s.timed) {
-        if (s.inside(t.at.col, t.at.row)) danger[index(t.at)].push_back({t.from, t.to});
     }
     std::vector<int> when;
     std::vector<std::vector<CellRef>> crosses;
@@ -260,24 +296,8 @@ std::vector<uint8_t> GridPlanner::wayOut(const Snapshot& s, const Windows& dange
     const size_t slots = kMaxSlots + 1;
     std::vector<uint8_t> keep(cells * slots, 0);
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
-    std::vector<uint8_t> open(cells, 0);
-    for (int r = 0; r < s.rows; ++r) {
-        for (int c = 0; c < s.cols; ++c) open[index({c, r})] = s.at(c, r) == Cell::Free ? 1 : 0;
-    }
-    for (const CellRef& h : s.hazards) {
-        if (s.inside(h.col, h.row)) open[index(h)] = 0;
-    }
-    // Where a monster stands and the cells next to it are closed as the search in
-    // time closes them: a way out past a monster is none.
-    for (const CellRef& m : s.monsters) {
-        if (!s.inside(m.col, m.row)) continue;
-        open[index(m)] = 0;
-        for (Step d : kSteps) {
-            const CellRef q = neighbour(m, d);
-            if (s.inside(q.col, q.row)) open[index(q)] = 0;
-        }
-    }
-    if (s.inside(s.player.col, s.player.row)) open[index(s.player)] = 1;
+    // Closed as the search in time closes them: a way out past a monster is none.
+    const std::vector<uint8_t> closed = closedCells(s);
     // The slots each cell is not clear for (as `overlaps` has it), marked window by
     // window: a fire wall's sweep is many short windows a cell.
     auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
@@ -292,19 +312,19 @@ std::vector<uint8_t> GridPlanner::wayOut(const Snapshot& s, const Windows& dange
     // Backwards from the horizon: there a cell keeps a way out when it is a place to
     // stay; before it, when it is clear for the slot and standing or one step on keeps one.
     for (size_t i = 0; i < cells; ++i) {
-        if (open[i] && safeToStay(danger[i], kMaxSlots * F)) keep[i * slots + kMaxSlots] = 1;
+        if (!closed[i] && safeToStay(danger[i], kMaxSlots * F)) keep[i * slots + kMaxSlots] = 1;
     }
     for (int slot = kMaxSlots - 1; slot >= 0; --slot) {
         for (int r = 0; r < s.rows; ++r) {
             for (int c = 0; c < s.cols; ++c) {
                 const size_t i = index({c, r});
-                if (!open[i] || hurts[i * slots + static_cast<size_t>(slot)]) continue;
+                if (closed[i] || hurts[i * slots + static_cast<size_t>(slot)]) continue;
                 bool ok = keep[i * slots + static_cast<size_t>(slot + 1)] != 0;
                 for (int k = 0; k < 4 && !ok; ++k) {
                     const CellRef q = neighbour({c, r}, kSteps[k]);
                     if (!s.inside(q.col, q.row)) continue;
                     const size_t j = index(q);
-                    ok = open[j] && keep[j * slots + static_cast<size_t>(slot + 1)] &&
+                    ok = !closed[j] && keep[j * slots + static_cast<size_t>(slot + 1)] &&
                          !hurts[j * slots + static_cast<size_t>(slot)];
                 }
                 keep[i * slots + static_cast<size_t>(slot)] = ok ? 1 : 0;
@@ -322,25 +342,7 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
     const size_t cells = static_cast<size_t>(s.cols * s.rows);
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
 
-    std::vector<uint8_t> blocked(cells, 0);
-    for (int r = 0; r < s.rows; ++r) {
-        for (int c = 0; c < s.cols; ++c) {
-            if (s.at(c, r) != Cell::Free) blocked[index({c, r})] = 1;
-        }
-    }
-    for (const CellRef& h : s.hazards) {
-        if (s.inside(h.col, h.row)) blocked[index(h)] = 1;
-    }
-    for (const CellRef& m : s.monsters) {
-        if (!s.inside(m.col, m.row)) continue;
-        blocked[index(m)] = 1;
-        for (Step d : kSteps) {
-            CellRef q = neighbour(m, d);
-            if (s.inside(q.col, q.row)) blocked[index(q)] = 1;
-        }
-    }
-    // The player may always leave the cell it stands on (its own bomb included).
-    blocked[index(s.player)] = 0;
+    const std::vector<uint8_t> blocked = closedCells(s);
 
     // Where a monster may be soon: within the cells it can walk by then, for its
     // next few cells (further on its random walk spreads too thin to matter).
@@ -431,7 +433,13 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         d.goal = "wait";
         return d;
     }
-    const Windows danger = dangerWindows(s);
+    // A bomb's cross is always left at once: the plans below do not reckon with its fuse.
+    const Windows crosses = _burnWindows(s);
+    const Windows danger = [&] {
+        Windows all = crosses;
+        _addTimed(s, &all);
+        return all;
+    }();
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
     auto anywhere = [](CellRef, int) { return true; };
     auto nearMonster = [&](CellRef c) {
@@ -445,11 +453,6 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return std::any_of(s.hazards.begin(), s.hazards.end(),
                            [&](const CellRef& h) { return h.col == c.col && h.row == c.row; });
     };
-    //    Danger that comes later only matters to a plan that stays here: a path
-    //    that passes through is checked step by step.
-    // 1. Out of every cross that is coming, off a trap, and away from a monster at arm's length,
-    //    to the best place to stay: near, out of monsters' reach and not a dead end
-    //    (where a monster coming closes the only way out).
     // Places to stay keep a way out of what is foreseen; when none is left from here
     // (cornered already), the nearest place safe by itself is still the best try.
     const std::vector<uint8_t> wayOutNow = wayOut(s, danger);
@@ -458,6 +461,10 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         const int slot = t / std::max(1, s.framesPerCell);
         return !keep || slot > kMaxSlots || (*keep)[index(c) * (kMaxSlots + 1) + static_cast<size_t>(slot)];
     };
+    // 1. Out of every cross that is coming, off a trap, and away from a monster at arm's length,
+    //    to the best place to stay: near, out of monsters' reach and not a dead end
+    //    (where a monster coming closes the only way out). Danger that comes later only
+    //    matters to a plan that stays here: a path that passes through is checked step by step.
     auto escape = [&] {
         Decision e;
         e.goal = "escape";
@@ -491,14 +498,6 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return e;
     };
     const bool safeHere = safeToStay(danger[index(s.player)], 0);
-    // A bomb's cross is always left at once: the plans below do not reckon with its fuse.
-    Windows blast;
-    if (!s.timed.empty()) {
-        Snapshot blasts = s;
-        blasts.timed.clear();
-        blast = dangerWindows(blasts);
-    }
-    const Windows& crosses = s.timed.empty() ? danger : blast;
     const bool inCross = !safeFrom(crosses[index(s.player)], 0);
     // Into the open door first: the level ends there, and the way is checked step by step.
     if (s.doorOpen && s.inside(s.door.col, s.door.row) && !onHazard(s.player)) {

@@ -159,6 +159,10 @@ private:
     /// The plan with the dens' sides kept to where the player stands.
     Decision _plan(const Snapshot& s) const;
 
+    /// The windows of flames burning now and of the bombs' crosses, with their chains.
+    std::vector<std::vector<std::pair<int, int>>> _burnWindows(const Snapshot& s) const;
+    /// Adds the snapshot's timed dangers to `danger`.
+    void _addTimed(const Snapshot& s, std::vector<std::vector<std::pair<int, int>>>* danger) const;
     /// When each bomb of `s` goes off (INT_MAX: a timer bomb that waits), with chains,
     /// and the cells each burns.
     void _explosions(const Snapshot& s, std::vector<int>* when,
