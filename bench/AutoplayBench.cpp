@@ -13,15 +13,10 @@
 #include "RealGame.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
-#include "engine/core/AutoreleasePool.h"
-#include "engine/core/Log.h"
 #include "engine/director/Director.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/View.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
@@ -45,13 +40,7 @@ struct BusiestRun {
     }
     ~BusiestRun() {
         player.reset();
-        fl::Director::destroyInstance();
-        MapUtil::getInstance()->dispose();
-        fl::NotificationCenter::destroyInstance();
-        fl::AutoreleasePool::getInstance().drain();
-        fl::TextureCache::destroyInstance();
-        fl::SettingsStore::destroyInstance();
-        fl::setLogSink({});
+        bench::tearDownRealGame();
     }
     static bool ok() {
         GameManager* game = GameManager::getInstance();

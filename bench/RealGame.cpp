@@ -4,13 +4,17 @@
 #include <memory>
 
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Log.h"
 #include "engine/director/Director.h"
+#include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/View.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/GameConfig.h"
+#include "game/MapUtil.h"
 
 namespace bench {
 
@@ -27,6 +31,16 @@ void prepareRealGame(const std::string& scene, int level, long seed) {
     config->setSelectLevel(level);
     srand48(seed);
     fl::Director::getInstance()->runWithScene(fl::Scene::create());
+}
+
+void tearDownRealGame() {
+    fl::Director::destroyInstance();
+    MapUtil::getInstance()->dispose();
+    fl::NotificationCenter::destroyInstance();
+    fl::AutoreleasePool::getInstance().drain();
+    fl::TextureCache::destroyInstance();
+    fl::SettingsStore::destroyInstance();
+    fl::setLogSink({});
 }
 
 }  // namespace bench

@@ -9,5 +9,7 @@
 namespace bench {
 
 void prepareRealGame(const std::string& scene, int level, long seed);
+/// Undoes `prepareRealGame` and whatever the level built, for the next benchmark.
+void tearDownRealGame();
 
 }  // namespace bench

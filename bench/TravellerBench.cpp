@@ -15,15 +15,10 @@
 #include "RealGame.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
-#include "engine/core/AutoreleasePool.h"
-#include "engine/core/Log.h"
 #include "engine/director/Director.h"
-#include "engine/events/NotificationCenter.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/View.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/GameConfig.h"
 #include "game/GameManager.h"
 #include "game/MapUtil.h"
@@ -54,13 +49,7 @@ struct BusiestLevel {
     ~BusiestLevel() {
         movers.clear();
         padding.clear();
-        fl::Director::destroyInstance();
-        MapUtil::getInstance()->dispose();
-        fl::NotificationCenter::destroyInstance();
-        fl::AutoreleasePool::getInstance().drain();
-        fl::TextureCache::destroyInstance();
-        fl::SettingsStore::destroyInstance();
-        fl::setLogSink({});
+        bench::tearDownRealGame();
     }
     // N obstacles on a cell left of the map, at the end of the list: a walk that
     // finds nothing on a free cell has to pass all of them.
