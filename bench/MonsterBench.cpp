@@ -45,9 +45,7 @@ struct LevelWorld {
         for (int i = 0; i < 1200 && !GameManager::getInstance()->getMapLayer(); ++i) step();
         ok = GameManager::getInstance()->getMapLayer() != nullptr;
     }
-    ~LevelWorld() {
-        bench::tearDownRealGame();
-    }
+    ~LevelWorld() { bench::tearDownRealGame(); }
     bool ok = false;
 };
 
