@@ -278,7 +278,8 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         for (int skill : boss->getSkillList()) {
             const Monster::SkillEffect effect = Monster::skillEffect(skill);
             if (effect.kind == Monster::SkillKind::BombCross) reach = std::max(reach, effect.value);
-            if (effect.kind != Monster::SkillKind::FireRing && effect.kind != Monster::SkillKind::ClawRing) continue;
+            if (effect.kind != Monster::SkillKind::FireRing && effect.kind != Monster::SkillKind::ClawRing)
+                continue;
             const int ring = effect.value / 2;
             if (ring > 0 && std::find(rings.begin(), rings.end(), ring) == rings.end()) rings.push_back(ring);
         }
@@ -534,7 +535,8 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     _trapRisenAt.swap(risenNow);
     _restSince.swap(restNow);
     s.player = cellOfFeet(g, player->getPosition());
-    s.bombsLeft = game->getBombNum();
+    // With the bomb button off (a level whose door is open from the start) no bomb comes.
+    s.bombsLeft = game->getBombButtonDisabled() ? 0 : game->getBombNum();
     s.power = std::max(1, game->getBombPower());
     const float speed = std::max(0.5f, player->getSpeed());
     s.framesPerCell = static_cast<int>(std::ceil(kCell / speed));
@@ -739,11 +741,17 @@ void AutoPlayer::_steer(const Snapshot& now) {
         _chased = CellRef{-1, -1};
     }
     _stuckFrames = 0;
-    if (_last.layBomb && !aligned) {
+    // A plan made again half way to the next cell (a bomb went off) starts from the cell
+    // the step left. A turn taken from there at once would sweep the player's box across
+    // the cells beside both, which the plan never checked (a flame there kills).
+    const bool vertical = _last.step == Step::Up || _last.step == Step::Down;
+    const bool horizontal = _last.step == Step::Left || _last.step == Step::Right;
+    const bool turnsOffLine = (vertical && std::fabs(offX) > near) || (horizontal && std::fabs(offY) > near);
+    if ((_last.layBomb && !aligned) || turnsOffLine) {
         // A bomb is laid from its cell's alignment. A slow player that overshot a
         // turn by more than a frame's walk would never get there by walking on (the
         // plan laid the bomb and stepped away, then came back, for ever): it walks
-        // back onto the alignment first, looking again every frame.
+        // back onto the alignment first, looking again every frame. So does a turn.
         _step = Step::None;
         const Step back = std::fabs(offY) > near ? (offY > 0 ? Step::Up : Step::Down)
                                                  : (offX > 0 ? Step::Right : Step::Left);
@@ -839,7 +847,10 @@ const ResultLayer* AutoPlayer::_resultPanel() const {
 }
 
 std::string AutoPlayer::_lossCause() const {
-    return _lastHit.empty() ? _hitCause() : _lastHit;
+    // The fatal hit comes the frame the level is lost, before it is noted as a hit.
+    const Player* player = GameManager::getInstance()->getPlayer();
+    const bool hitNow = player && _lastHp >= 0 && player->getHP() < _lastHp;
+    return _lastHit.empty() || hitNow ? _hitCause() : _lastHit;
 }
 
 std::string AutoPlayer::_hitCause() const {

@@ -89,6 +89,29 @@ std::vector<uint8_t> closedCells(const Snapshot& s) {
     return closed;
 }
 
+// Steps from every cell to `to` over ground a walker may cross (free cells and bombs,
+// which go), ignoring what moves; -1 where no way leads.
+std::vector<int> walkDistances(const Snapshot& s, CellRef to) {
+    const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
+    std::vector<int> dist(cells, -1);
+    if (!s.inside(to.col, to.row)) return dist;
+    auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
+    std::deque<CellRef> queue{to};
+    dist[index(to)] = 0;
+    while (!queue.empty()) {
+        const CellRef c = queue.front();
+        queue.pop_front();
+        for (Step d : kSteps) {
+            const CellRef q = neighbour(c, d);
+            const Cell k = s.at(q.col, q.row);
+            if ((k != Cell::Free && k != Cell::Bomb) || dist[index(q)] >= 0) continue;
+            dist[index(q)] = dist[index(c)] + 1;
+            queue.push_back(q);
+        }
+    }
+    return dist;
+}
+
 }  // namespace
 
 Cell Snapshot::at(int col, int row) const {
@@ -515,9 +538,33 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             return d;
         }
     }
-    if (inCross || nearMonster(s.player) || onHazard(s.player)) return escape();
     // A plan that ends standing here is only kept where nothing will burn.
     auto orEscape = [&](Decision stay) { return safeHere ? stay : escape(); };
+    if (inCross || nearMonster(s.player) || onHazard(s.player)) return escape();
+    // 2. An open door with no safe way to it yet (a door open from the start, monsters
+    //    about): on to the place to stay nearest to it, so a way opens sooner.
+    if (s.doorOpen && s.inside(s.door.col, s.door.row)) {
+        const std::vector<int> toDoor = walkDistances(s, s.door);
+        const int F = std::max(1, s.framesPerCell);
+        double best = 1e18;
+        Decision toward;
+        toward.goal = "toward door";
+        std::vector<uint8_t> visited(static_cast<size_t>(s.cols * s.rows), 0);
+        _explore(
+            s, danger,
+            [&](CellRef c, int t, Step first) {
+                if (visited[index(c)] || toDoor[index(c)] < 0) return false;
+                visited[index(c)] = 1;
+                const double cost = t + 2.0 * F * toDoor[index(c)] + placeCost(s, c);
+                if (cost < best) {
+                    best = cost;
+                    toward.step = first;
+                }
+                return false;
+            },
+            true, keep);
+        if (best < 1e18) return orEscape(toward);
+    }
     auto blocksIn = [&](CellRef at) {
         int n = 0;
         for (const CellRef& c : crossOf(s, at, s.power)) n += s.at(c.col, c.row) == Cell::Block ? 1 : 0;

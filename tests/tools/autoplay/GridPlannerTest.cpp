@@ -235,6 +235,24 @@ TEST(GridPlannerTest, TheOpenDoorComesBeforeLeavingALane) {
     EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
 }
 
+TEST(GridPlannerTest, ADoorOpenFromTheStartIsNearedWhileAMonsterGuardsIt) {
+    // No bombs (the button is off) and a monster beside the door: no safe way in yet,
+    // so the player waits at the place to stay nearest to the door, not where it stands.
+    const GridPlanner g;
+    Snapshot s = drawn({"###########", "#P........#", "#########.#", "#.......MD#", "###########"}, 1, 0);
+    s.walkers.push_back({{8, 3}, {8, 3}, 80});
+    autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("toward door", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
+    // Once the monster walks off, the door is walked into.
+    s.monsters = {{2, 3}};
+    s.walkers = {{{2, 3}, {2, 3}, 80}};
+    s.player = {9, 1};
+    d = g.plan(s);
+    EXPECT_EQ("door", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
+}
+
 TEST(GridPlannerTest, APlaceToStayIsOutOfMonstersReachAndNoDeadEnd) {
     const GridPlanner g;
     const Snapshot s = drawn({
