@@ -118,8 +118,19 @@ fl::Rect boxOn(const Grid& g, const BoxShape& b, CellRef c, float slack) {
 template <class Add>
 void cellsMeeting(const Grid& g, const BoxShape& b, const fl::Rect& hurt, float feet, float slack, Add add) {
     const CellRef mid = cellOfPoint(g, hurt.getMidX(), hurt.getMidY());
-    for (int r = mid.row - 2; r <= mid.row + 2; ++r) {
-        for (int c = mid.col - 2; c <= mid.col + 2; ++c) {
+    // Only the cells whose box can reach the hurt box along each axis are tested, of the
+    // 5 by 5 round its middle: this runs for every foreseen step of every travelling object.
+    const float height = feet > 0 ? feet + 2 * slack : b.height + 2 * slack;
+    const float left = hurt.origin.x - b.dx + slack - b.width - 2 * slack;
+    const float right = hurt.origin.x + hurt.size.width - b.dx + slack;
+    const int c0 = std::max(mid.col - 2, static_cast<int>(std::floor(left / kCell - 0.5f)));
+    const int c1 = std::min(mid.col + 2, static_cast<int>(std::floor(right / kCell - 0.5f)));
+    const float below = hurt.origin.y - b.dy + slack - height;
+    const float above = hurt.origin.y + hurt.size.height - b.dy + slack;
+    const int r0 = std::max(mid.row - 2, static_cast<int>(std::floor((g.height - above) / kCell)) - 1);
+    const int r1 = std::min(mid.row + 2, static_cast<int>(std::floor((g.height - below) / kCell)) - 1);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
             if (c < 0 || r < 0 || c >= g.cols || r >= g.rows) continue;
             fl::Rect box = boxOn(g, b, {c, r}, slack);
             if (feet > 0) box.size.height = feet + 2 * slack;

@@ -43,8 +43,10 @@ struct LevelOutcome {
 
 class AutoPlayer {
 public:
-    /// Frames a level may take before it counts as lost ("time").
-    static constexpr uint64_t kLevelFrameLimit = 60 * 60 * 6;
+    /// Frames a level may take before it counts as lost ("time"): ten minutes. The game has
+    /// no clock; this only ends a run that is stuck. A boss that keeps summoning can take a
+    /// slow role with short flames eight minutes to clear.
+    static constexpr uint64_t kLevelFrameLimit = 60 * 60 * 10;
     /// Runs before every game object's update, ahead of the desktop steering.
     static constexpr int kUpdatePriority = -2000;
 

@@ -359,7 +359,7 @@ std::vector<uint8_t> GridPlanner::wayOut(const Snapshot& s, const Windows& dange
 
 template <class Visit>
 void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit, bool mustStaySafe,
-                           const std::vector<uint8_t>* keep) const {
+                           const std::vector<uint8_t>* keep, const Windows* crosses) const {
     if (!s.inside(s.player.col, s.player.row)) return;
     const int F = std::max(1, s.framesPerCell);
     const size_t cells = static_cast<size_t>(s.cols * s.rows);
@@ -407,6 +407,7 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
             if (!s.inside(next.col, next.row)) continue;
             if (step != Step::None && blocked[index(next)]) continue;
             if (step != Step::None && monsterMayReach(next, t + F)) continue;
+            if (crosses && step != Step::None && !safeFrom((*crosses)[index(next)], t)) continue;
             // Passing beside a den is not worth what may come out behind the player;
             // from where it stands now it has to leave all the same.
             if (step != Step::None && node.slot > 0 && stirsDen(s, node.c, next)) continue;
@@ -421,7 +422,7 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
 
 template <class Goal>
 GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger, Goal goal, bool mustStaySafe,
-                                       const std::vector<uint8_t>* keep) const {
+                                       const std::vector<uint8_t>* keep, const Windows* crosses) const {
     Path result;
     _explore(
         s, danger,
@@ -433,7 +434,7 @@ GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger,
             result.end = c;
             return true;
         },
-        mustStaySafe, keep);
+        mustStaySafe, keep, crosses);
     return result;
 }
 
@@ -541,8 +542,14 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // A plan that ends standing here is only kept where nothing will burn.
     auto orEscape = [&](Decision stay) { return safeHere ? stay : escape(); };
     if (inCross || nearMonster(s.player) || onHazard(s.player)) return escape();
+    auto givenUp = [&](CellRef c) {
+        return std::any_of(s.givenUp.begin(), s.givenUp.end(),
+                           [&](const CellRef& g) { return g.col == c.col && g.row == c.row; });
+    };
     // 2. An open door with no safe way to it yet (a door open from the start, monsters
-    //    about): on to the place to stay nearest to it, so a way opens sooner.
+    //    about): on to the place to stay nearest to it, so a way opens sooner. A place
+    //    waited at too long is given up: the way from it may never open (two traps in a
+    //    row whose rests seldom meet), and another place may have a better one.
     if (s.doorOpen && s.inside(s.door.col, s.door.row)) {
         const std::vector<int> toDoor = walkDistances(s, s.door);
         const int F = std::max(1, s.framesPerCell);
@@ -553,16 +560,17 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         _explore(
             s, danger,
             [&](CellRef c, int t, Step first) {
-                if (visited[index(c)] || toDoor[index(c)] < 0) return false;
+                if (visited[index(c)] || toDoor[index(c)] < 0 || givenUp(c)) return false;
                 visited[index(c)] = 1;
                 const double cost = t + 2.0 * F * toDoor[index(c)] + placeCost(s, c);
                 if (cost < best) {
                     best = cost;
                     toward.step = first;
+                    toward.target = c;
                 }
                 return false;
             },
-            true, keep);
+            true, keep, &crosses);
         if (best < 1e18) return orEscape(toward);
     }
     auto blocksIn = [&](CellRef at) {
@@ -601,10 +609,6 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             return d;
         }
     }
-    auto givenUp = [&](CellRef c) {
-        return std::any_of(s.givenUp.begin(), s.givenUp.end(),
-                           [&](const CellRef& g) { return g.col == c.col && g.row == c.row; });
-    };
     // An item is picked up in passing: its cell has to be clear only for a moment
     // there (a lane swept later is left again), but never in a bomb's cross.
     auto pickUpSafe = [&](CellRef c, int t) {
@@ -625,7 +629,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                     return c.col == k.col && c.row == k.row &&
                            (!item || (pickUpSafe(c, t) && keepsWayOut(c, t)));
                 },
-                !item, keep);
+                !item, keep, &crosses);
             if (p.found && (p.first != Step::None || p.frames > 0)) {
                 d.goal = item ? "item" : "approach";
                 d.step = p.first;
@@ -643,7 +647,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                                    [&](const CellRef& i) { return i.col == c.col && i.row == c.row; }) &&
                        !givenUp(c) && pickUpSafe(c, t) && keepsWayOut(c, t);
             },
-            false);
+            false, nullptr, &crosses);
         if (p.found && (p.first != Step::None || p.frames > 0)) {
             d.goal = "item";
             d.step = p.first;
@@ -661,7 +665,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // 6. Toward the nearest block to break, else toward where a monster is most
     //    likely caught, else toward the nearest monster.
     Path p = _search(
-        s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c); }, true, keep);
+        s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c); }, true, keep,
+        &crosses);
     if (p.found && p.first != Step::None) {
         d.goal = "approach";
         d.step = p.first;
@@ -695,7 +700,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 }
                 return false;
             },
-            true, keep);
+            true, keep, &crosses);
         if (best > 0.02 && bestStep != Step::None) {
             d.goal = "hunt";
             d.step = bestStep;

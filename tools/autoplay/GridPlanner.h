@@ -108,7 +108,7 @@ struct Decision {
     /// What the plan is after: "escape", "door", "toward door", "item", "bomb", "approach",
     /// "hunt", "lurk", "seek", "wait".
     std::string goal;
-    /// The cell an "item" or "approach" plan walks to; (-1, -1) otherwise.
+    /// The cell an "item", "approach" or "toward door" plan walks to; (-1, -1) otherwise.
     CellRef target{-1, -1};
 };
 
@@ -178,14 +178,18 @@ private:
     /// Breadth first in time from the player over safe steps; `visit(cell, frames,
     /// first step)` is called for every (cell, time) reached where the cell is a
     /// place to stay (when `mustStaySafe`), nearest first; true from it ends the search.
-    /// With `keep` (from `wayOut`), a place to stay must also keep a way out.
+    /// With `keep` (from `wayOut`), a place to stay must also keep a way out. With `crosses`,
+    /// no step enters a cell a bomb's cross will still reach: a player in a cross leaves it
+    /// at once, so a way through one would be walked into and back out for ever.
     template <class Visit>
     void _explore(const Snapshot& s, const std::vector<std::vector<std::pair<int, int>>>& danger, Visit visit,
-                  bool mustStaySafe, const std::vector<uint8_t>* keep = nullptr) const;
+                  bool mustStaySafe, const std::vector<uint8_t>* keep = nullptr,
+                  const std::vector<std::vector<std::pair<int, int>>>* crosses = nullptr) const;
     /// The nearest cell accepted by `goal(cell, frames)`.
     template <class Goal>
     Path _search(const Snapshot& s, const std::vector<std::vector<std::pair<int, int>>>& danger, Goal goal,
-                 bool mustStaySafe, const std::vector<uint8_t>* keep = nullptr) const;
+                 bool mustStaySafe, const std::vector<uint8_t>* keep = nullptr,
+                 const std::vector<std::vector<std::pair<int, int>>>* crosses = nullptr) const;
 };
 
 }  // namespace autoplay
