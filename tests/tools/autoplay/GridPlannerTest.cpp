@@ -253,6 +253,22 @@ TEST(GridPlannerTest, ADoorOpenFromTheStartIsNearedWhileAMonsterGuardsIt) {
     EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
 }
 
+TEST(GridPlannerTest, AWayToAGoalWaitsForACrossToBurnOutRatherThanPassThroughIt) {
+    // The only ways to the block pass a bomb's cross. Crossing it now would leave time
+    // enough, but a player standing in a cross leaves it at once: it would walk in and
+    // back out for ever. It waits outside instead, and goes once the cross has burnt.
+    const GridPlanner g;
+    Snapshot s = drawn({"#########", "#..P...x#", "#.##b##.#", "#.......#", "#########"});
+    autoplay::Decision d = g.plan(s);
+    EXPECT_NE(static_cast<int>(Step::Right), static_cast<int>(d.step)) << d.goal;
+    EXPECT_FALSE(d.layBomb);
+    s.bombs.clear();
+    s.cells[static_cast<size_t>(2 * s.cols + 4)] = Cell::Free;
+    d = g.plan(s);
+    EXPECT_EQ("approach", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
+}
+
 TEST(GridPlannerTest, APlaceToStayIsOutOfMonstersReachAndNoDeadEnd) {
     const GridPlanner g;
     const Snapshot s = drawn({
