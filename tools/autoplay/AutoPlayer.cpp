@@ -133,7 +133,7 @@ void cellsMeeting(const Grid& g, const BoxShape& b, const fl::Rect& hurt, float 
         for (int c = c0; c <= c1; ++c) {
             if (c < 0 || r < 0 || c >= g.cols || r >= g.rows) continue;
             fl::Rect box = boxOn(g, b, {c, r}, slack);
-            if (feet > 0) box.size.height = feet + 2 * slack;
+            box.size.height = height;
             if (box.intersectsRect(hurt)) add(CellRef{c, r});
         }
     }

@@ -141,6 +141,9 @@ public:
     /// within touch of the player.
     bool stirsDen(const Snapshot& s, CellRef from, CellRef to) const;
 
+    /// A bomb is laid for a monster when it catches one at least this often.
+    static constexpr double kCatchEnough = 0.2;
+
     /// Where the player may be at each step of one cell's time (`cell * (slots + 1) + slot`)
     /// and still keep a way out of every danger foreseen: clear there then, and able to
     /// stand or step on so that it stays clear up to the search horizon and ends at a place
@@ -149,9 +152,6 @@ public:
     /// as the search in time closes them.
     std::vector<uint8_t> wayOut(const Snapshot& s,
                                 const std::vector<std::vector<std::pair<int, int>>>& danger) const;
-    /// A bomb is laid for a monster when it catches one at least this often.
-    static constexpr double kCatchEnough = 0.2;
-
     /// Slots of the search in time (each one cell's walk).
     static constexpr int kMaxSlots = 48;
 
