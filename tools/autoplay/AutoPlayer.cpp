@@ -259,7 +259,9 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         info.row = b->getRow();
         info.power = b->getPower();
         // A boss bomb calls itself a timer bomb but burns a fixed fuse as long as a normal one.
-        const bool waits = b->getBombType() == Bomb::BombType::Timer && !dynamic_cast<const MonsterBomb*>(b);
+        const bool boss = dynamic_cast<const MonsterBomb*>(b) != nullptr;
+        const bool waits = b->getBombType() == Bomb::BombType::Timer && !boss;
+        info.walkedInto = boss;
         info.framesLeft = waits ? -1 : std::max(0, kFuseFrames - static_cast<int>(now - seen->second));
         s.bombs.push_back(info);
         set({info.col, info.row}, Cell::Bomb);
@@ -306,6 +308,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                 coming.power = kBossBombPower;
                 coming.framesLeft = strikeIn + kFuseFrames;
                 coming.appearsIn = strikeIn;
+                coming.walkedInto = true;
                 s.bombs.push_back(coming);
             }
         }
@@ -758,7 +761,10 @@ void AutoPlayer::_steer(const Snapshot& now) {
     const bool vertical = _last.step == Step::Up || _last.step == Step::Down;
     const bool horizontal = _last.step == Step::Left || _last.step == Step::Right;
     const bool turnsOffLine = (vertical && std::fabs(offX) > near) || (horizontal && std::fabs(offY) > near);
-    if ((_last.layBomb && !aligned) || turnsOffLine) {
+    // A plan that stays here counts on the player's box inside this cell: stopped a few
+    // points on toward the next one, a flame there would reach it.
+    const bool staysOffCentre = _last.step == Step::None && !aligned;
+    if ((_last.layBomb && !aligned) || turnsOffLine || staysOffCentre) {
         // A bomb is laid from its cell's alignment. A slow player that overshot a
         // turn by more than a frame's walk would never get there by walking on (the
         // plan laid the bomb and stepped away, then came back, for ever): it walks

@@ -58,6 +58,8 @@ bool safeFrom(const std::vector<std::pair<int, int>>& windows, int from) {
 constexpr int kStayFrames = 300;
 // Cells of a monster's walk ahead kept clear of the player's path.
 constexpr int kMonsterForesightCells = 1;
+// What waiting in a dead end a monster may close costs, in frames of walking.
+constexpr double kTrapCost = 1000;
 
 bool safeToStay(const std::vector<std::pair<int, int>>& windows, int from) {
     return !overlaps(windows, from, from + kStayFrames);
@@ -220,6 +222,82 @@ Windows GridPlanner::_burnWindows(const Snapshot& s) const {
     return danger;
 }
 
+std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
+    const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
+    std::vector<uint8_t> trap(cells, 0);
+    if (s.walkers.empty()) return trap;
+    auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
+    auto free = [&](CellRef c) { return s.at(c.col, c.row) == Cell::Free; };
+    auto ways = [&](CellRef c) {
+        int n = 0;
+        for (Step d : kSteps) n += free(neighbour(c, d)) ? 1 : 0;
+        return n;
+    };
+    // The earliest frame a monster may stand on each cell, walking its shortest way over
+    // free ground and the boss's bombs (which monsters walk into).
+    std::vector<uint8_t> walkable(cells, 0);
+    for (size_t i = 0; i < cells; ++i) walkable[i] = s.cells[i] == Cell::Free ? 1 : 0;
+    for (const BombInfo& b : s.bombs) {
+        if (b.walkedInto && b.appearsIn == 0 && s.inside(b.col, b.row)) walkable[index({b.col, b.row})] = 1;
+    }
+    std::vector<int> arrival(cells, INT_MAX);
+    std::vector<int> dist(cells);
+    for (const Walker& w : s.walkers) {
+        if (!s.inside(w.at.col, w.at.row)) continue;
+        std::fill(dist.begin(), dist.end(), -1);
+        std::deque<CellRef> queue{w.at};
+        dist[index(w.at)] = 0;
+        while (!queue.empty()) {
+            const CellRef c = queue.front();
+            queue.pop_front();
+            arrival[index(c)] = std::min(arrival[index(c)], dist[index(c)] * std::max(1, w.framesPerCell));
+            for (Step d : kSteps) {
+                const CellRef q = neighbour(c, d);
+                if (!s.inside(q.col, q.row) || !walkable[index(q)] || dist[index(q)] >= 0) continue;
+                dist[index(q)] = dist[index(c)] + 1;
+                queue.push_back(q);
+            }
+        }
+    }
+    const int F = std::max(1, s.framesPerCell);
+    // From each dead end's tip back along its lane to the mouth, where ways part.
+    for (int r = 0; r < s.rows; ++r) {
+        for (int col = 0; col < s.cols; ++col) {
+            const CellRef tip{col, r};
+            if (!free(tip) || ways(tip) != 1) continue;
+            std::vector<CellRef> lane{tip};
+            CellRef prev = tip;
+            CellRef cur = tip;
+            for (Step d : kSteps) {
+                if (free(neighbour(tip, d))) cur = neighbour(tip, d);
+            }
+            while (ways(cur) == 2 && lane.size() < cells) {
+                lane.push_back(cur);
+                CellRef on = cur;
+                for (Step d : kSteps) {
+                    const CellRef q = neighbour(cur, d);
+                    if (free(q) && (q.col != prev.col || q.row != prev.row)) on = q;
+                }
+                prev = cur;
+                cur = on;
+            }
+            if (ways(cur) < 3) continue;  // a lane closed at both ends: nothing comes in
+            // Out past the mouth means two steps beyond the lane's cell next to it.
+            const int mouth = arrival[index(cur)];
+            for (size_t i = 0; i < lane.size(); ++i) {
+                if (mouth < static_cast<int>(lane.size() - i + 1) * F) trap[index(lane[i])] = 1;
+            }
+        }
+    }
+    return trap;
+}
+
+double GridPlanner::placeCost(const Snapshot& s, CellRef c, const std::vector<uint8_t>& pockets) const {
+    const double cost = placeCost(s, c);
+    if (!s.inside(c.col, c.row) || !pockets[static_cast<size_t>(c.row * s.cols + c.col)]) return cost;
+    return cost + kTrapCost;
+}
+
 double GridPlanner::placeCost(const Snapshot& s, CellRef c) const {
     double cost = 0;
     for (const CellRef& h : s.hazards) {
@@ -241,24 +319,30 @@ double GridPlanner::placeCost(const Snapshot& s, CellRef c) const {
     return cost;
 }
 
-double GridPlanner::catchChance(const Snapshot& s, CellRef c) const {
+double GridPlanner::catchChance(const Snapshot& s, CellRef c, int delay) const {
     if (s.walkers.empty()) return 0;
     const std::vector<CellRef> cross = crossOf(s, c, s.power);
     const size_t cells = static_cast<size_t>(s.cols * s.rows);
     auto index = [&](CellRef x) { return static_cast<size_t>(x.row * s.cols + x.col); };
     std::vector<uint8_t> inCross(cells, 0);
     for (const CellRef& x : cross) inCross[index(x)] = 1;
-    // Where a monster may walk: free cells, never the new bomb's.
-    auto open = [&](CellRef x) {
-        return s.inside(x.col, x.row) && s.at(x.col, x.row) == Cell::Free &&
-               !(x.col == c.col && x.row == c.row);
-    };
+    // Where a monster may walk: free cells and boss bombs, never the new bomb's.
+    std::vector<uint8_t> walkable(cells, 0);
+    for (size_t i = 0; i < cells; ++i) walkable[i] = s.cells[i] == Cell::Free ? 1 : 0;
+    for (const BombInfo& b : s.bombs) {
+        if (b.walkedInto && s.inside(b.col, b.row) && b.appearsIn == 0) walkable[index({b.col, b.row})] = 1;
+    }
+    std::vector<uint8_t> walkableBefore = walkable;
+    walkable[index(c)] = 0;
     double missAll = 1.0;
     std::vector<double> now(cells), next(cells);
     for (const Walker& w : s.walkers) {
         const int fpc = std::max(1, w.framesPerCell);
-        const int first = kFuseFrames / fpc;
-        const int last = (kFuseFrames + kFlameFrames) / fpc;
+        // Until the bomb is laid the monster may walk over its cell; far on, its walk has
+        // spread too thin to tell one cell from the next.
+        const int before = std::min(delay / fpc, kMaxDelaySteps);
+        const int first = before + kFuseFrames / fpc;
+        const int last = before + (kFuseFrames + kFlameFrames) / fpc;
         std::fill(now.begin(), now.end(), 0.0);
         const CellRef start = s.inside(w.next.col, w.next.row) ? w.next : w.at;
         if (!s.inside(start.col, start.row)) continue;
@@ -281,9 +365,10 @@ double GridPlanner::catchChance(const Snapshot& s, CellRef c) const {
                     if (p == 0) continue;
                     CellRef ways[4];
                     int n = 0;
+                    const std::vector<uint8_t>& open = k < before ? walkableBefore : walkable;
                     for (Step d : kSteps) {
                         const CellRef q = neighbour({col, r}, d);
-                        if (open(q)) ways[n++] = q;
+                        if (s.inside(q.col, q.row) && open[index(q)]) ways[n++] = q;
                     }
                     if (n == 0) {
                         next[index({col, r})] += p;
@@ -480,6 +565,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // Places to stay keep a way out of what is foreseen; when none is left from here
     // (cornered already), the nearest place safe by itself is still the best try.
     const std::vector<uint8_t> wayOutNow = wayOut(s, danger);
+    const std::vector<uint8_t> pockets = trapPockets(s);
+    auto inTrap = [&](CellRef c) { return s.inside(c.col, c.row) && pockets[index(c)] != 0; };
     const std::vector<uint8_t>* keep = wayOutNow[index(s.player) * (kMaxSlots + 1)] ? &wayOutNow : nullptr;
     auto keepsWayOut = [&](CellRef c, int t) {
         const int slot = t / std::max(1, s.framesPerCell);
@@ -497,7 +584,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         auto visit = [&](CellRef c, int t, Step first) {
             if (visited[index(c)]) return false;
             visited[index(c)] = 1;
-            const double cost = t + placeCost(s, c);
+            const double cost = t + placeCost(s, c, pockets);
             if (cost < best) {
                 best = cost;
                 e.step = first;
@@ -562,7 +649,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             [&](CellRef c, int t, Step first) {
                 if (visited[index(c)] || toDoor[index(c)] < 0 || givenUp(c)) return false;
                 visited[index(c)] = 1;
-                const double cost = t + 2.0 * F * toDoor[index(c)] + placeCost(s, c);
+                const double cost = t + 2.0 * F * toDoor[index(c)] + placeCost(s, c, pockets);
                 if (cost < best) {
                     best = cost;
                     toward.step = first;
@@ -621,7 +708,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         const CellRef k = s.keepGoing;
         const bool item = std::any_of(s.items.begin(), s.items.end(),
                                       [&](const CellRef& i) { return i.col == k.col && i.row == k.row; });
-        const bool block = s.bombsLeft > 0 && blocksIn(k) > 0 && !bombAt(k);
+        const bool block = s.bombsLeft > 0 && blocksIn(k) > 0 && !bombAt(k) && !inTrap(k);
         if ((item || block) && !givenUp(k)) {
             Path p = _search(
                 s, danger,
@@ -665,7 +752,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // 6. Toward the nearest block to break, else toward where a monster is most
     //    likely caught, else toward the nearest monster.
     Path p = _search(
-        s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c); }, true, keep,
+        s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && !inTrap(c); },
+        true, keep,
         &crosses);
     if (p.found && p.first != Step::None) {
         d.goal = "approach";
@@ -684,9 +772,9 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             [&](CellRef c, int t, Step first) {
                 if (visited[index(c)]) return false;
                 visited[index(c)] = 1;
-                if (bombAt(c)) return false;
+                if (bombAt(c) || inTrap(c)) return false;
                 // Later cells are worth a little less: the monsters move meanwhile.
-                const double chance = catchChance(s, c) - 0.002 * t / std::max(1, s.framesPerCell);
+                const double chance = catchChance(s, c, t) - 0.002 * t / std::max(1, s.framesPerCell);
                 if (chance > best) {
                     best = chance;
                     bestStep = first;

@@ -36,6 +36,8 @@ struct BombInfo {
     /// ends); 0 for one on the map. Until then nothing stands on its cell and no flame
     /// sets it off.
     int appearsIn = 0;
+    /// A boss's bomb: monsters walk into its cell as into free ground.
+    bool walkedInto = false;
 };
 
 struct CellRef {
@@ -132,10 +134,20 @@ public:
     /// What staying at `c` costs besides the walk there, in frames: monsters near, a trap,
     /// a dead end.
     double placeCost(const Snapshot& s, CellRef c) const;
+    /// As above, with `pockets` from `trapPockets` (cells whose dead end is worse still).
+    double placeCost(const Snapshot& s, CellRef c, const std::vector<uint8_t>& pockets) const;
+
+    /// Cells in a dead end (a lane with one way out) whose mouth a monster may reach
+    /// before the player standing there is out of it: once the monster comes in, the
+    /// player has nowhere left to go.
+    std::vector<uint8_t> trapPockets(const Snapshot& s) const;
 
     /// The chance that a bomb laid now at `c` catches at least one monster,
     /// from each monster's random walk up to the end of the flames.
-    double catchChance(const Snapshot& s, CellRef c) const;
+    /// With `delay`, the bomb is laid that many frames from now.
+    double catchChance(const Snapshot& s, CellRef c, int delay = 0) const;
+    /// Steps of a monster's walk foreseen before a bomb laid later.
+    static constexpr int kMaxDelaySteps = 8;
 
     /// True when walking from `from` to its neighbour `to` may let a monster out of a den
     /// within touch of the player.

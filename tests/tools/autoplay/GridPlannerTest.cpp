@@ -291,6 +291,49 @@ TEST(GridPlannerTest, APlaceToStayIsOutOfMonstersReachAndNoDeadEnd) {
     EXPECT_EQ(g.placeCost(empty, {1, 1}), g.placeCost(empty, {3, 2}));
 }
 
+TEST(GridPlannerTest, ADeadEndIsATrapWhenAMonsterReachesItsMouthFirst) {
+    const GridPlanner g;
+    Snapshot s = drawn({
+        "#########",
+        "#.......#",
+        "####.####",
+        "####.####",
+        "####P####",
+        "#########",
+    });
+    auto trapped = [&](int col, int row) { return g.trapPockets(s)[static_cast<size_t>(row * s.cols + col)] != 0; };
+    struct Case {
+        const char* what;
+        autoplay::Walker walker;
+        bool tip, middle, nextToMouth;
+    };
+    // The player crosses a cell in 16 frames: out of the lane's tip past the mouth in 64.
+    const Case cases[] = {
+        {"a slow monster three cells from the mouth", {{1, 1}, {1, 1}, 80}, false, false, false},
+        {"a fast one two cells from it", {{2, 1}, {2, 1}, 16}, true, true, false},
+        {"one at the mouth", {{4, 1}, {4, 1}, 80}, true, true, true},
+    };
+    for (const Case& c : cases) {
+        s.walkers = {c.walker};
+        s.monsters = {c.walker.at};
+        EXPECT_EQ(c.tip, trapped(4, 4)) << c.what;
+        EXPECT_EQ(c.middle, trapped(4, 3)) << c.what;
+        EXPECT_EQ(c.nextToMouth, trapped(4, 2)) << c.what;
+        EXPECT_FALSE(trapped(4, 1)) << c.what << ": the mouth itself has ways out";
+        const std::vector<uint8_t> pockets = g.trapPockets(s);
+        EXPECT_EQ(c.tip, g.placeCost(s, {4, 4}, pockets) > g.placeCost(s, {4, 4})) << c.what;
+    }
+    // A lane closed at both ends lets nothing in.
+    Snapshot closed = drawn({
+        "#######",
+        "#.....#",
+        "#######",
+    });
+    closed.walkers = {{{1, 1}, {1, 1}, 16}};
+    const std::vector<uint8_t> none = g.trapPockets(closed);
+    EXPECT_TRUE(std::none_of(none.begin(), none.end(), [](uint8_t t) { return t != 0; }));
+}
+
 TEST(GridPlannerTest, AStepAwayFromADenSideStirsItWhenWhatComesOutTouches) {
     // A den in the middle of open ground; `both` lets monsters out above and below it
     // whatever side is left, a hole only on the side cell left.
