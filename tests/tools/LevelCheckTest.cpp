@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -190,6 +191,32 @@ TEST_F(LevelCheckTest, NewTrapKindArrivesOnlyOnALevelWithATip) {
     EXPECT_NE(r.out.find("res/map/map1201.sce: introduces trap kind 40 on a level without a tip"),
               std::string::npos)
         << r.out;
+}
+
+TEST_F(LevelCheckTest, ADenReleasingFishIntoASealedCellFails) {
+    // The shipped bc_battle level 7 with its first den moved back beside an igloo: the
+    // cell below the den is walled in by pillars, the igloo and the den itself.
+    const fs::path root = fs::temp_directory_path() / ("levelcheck_den_" + std::to_string(getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const fs::path shipped = fs::path(env("FL_SOURCE_DIR")) / "assets";
+    fs::copy(shipped / "res", root / "res", fs::copy_options::recursive);
+    fs::copy(shipped / "map", root / "map", fs::copy_options::recursive);
+    const fs::path sce = root / "res/map/map2307.sce";
+    std::ifstream in(sce);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string den = "<Cell Name=\"bc-冰窟\" X=\"7\" Y=\"3\"/>";
+    ASSERT_NE(text.find(den), std::string::npos);
+    text.replace(text.find(den), den.size(), "<Cell Name=\"bc-冰窟\" X=\"9\" Y=\"3\"/>");
+    std::ofstream(sce) << text;
+    Outcome sealed = levelcheck(root, "2307");
+    fs::remove_all(root);
+    EXPECT_EQ(sealed.code, 1) << sealed.out;
+    EXPECT_NE(sealed.out.find("res/map/map2307.sce: bc-冰窟 at (9,3) releases fish into (9,4), which the player "
+                              "(1,1) can never reach"),
+              std::string::npos)
+        << sealed.out;
 }
 
 TEST_F(LevelCheckTest, EveryListedMapNeedsARowAndFiles) {

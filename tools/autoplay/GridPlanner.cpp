@@ -463,6 +463,25 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
         }
         return false;
     };
+    // True when the lane entered at `c` from `from` ends blind: its one way out is back.
+    auto deadEndBehind = [&](CellRef c, CellRef from) {
+        CellRef prev = from;
+        for (size_t walked = 0; walked < cells; ++walked) {
+            int ways = 0;
+            CellRef on = c;
+            for (Step d : kSteps) {
+                const CellRef q = neighbour(c, d);
+                if ((q.col != prev.col || q.row != prev.row) && s.at(q.col, q.row) == Cell::Free) {
+                    ++ways;
+                    on = q;
+                }
+            }
+            if (ways != 1) return ways == 0;
+            prev = c;
+            c = on;
+        }
+        return false;
+    };
     struct Node {
         CellRef c;
         int slot;
@@ -495,7 +514,9 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
             if (crosses && step != Step::None && !safeFrom((*crosses)[index(next)], t)) continue;
             // Passing beside a den is not worth what may come out behind the player;
             // from where it stands now it has to leave all the same.
-            if (step != Step::None && node.slot > 0 && stirsDen(s, node.c, next)) continue;
+            // Nor into a dead end, whose only way out is the side cell a monster comes out on.
+            if (step != Step::None && stirsDen(s, node.c, next) && (node.slot > 0 || deadEndBehind(next, node.c)))
+                continue;
             if (overlaps(here, t, t + F) || overlaps(danger[index(next)], t, t + F)) continue;
             const size_t key = index(next) * (kMaxSlots + 1) + static_cast<size_t>(node.slot + 1);
             if (seen[key]) continue;
@@ -702,6 +723,12 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return safeFrom(crosses[index(c)], t) &&
                !overlaps(danger[index(c)], t, t + 2 * std::max(1, s.framesPerCell));
     };
+    // A way that starts by waiting here is taken only where no monster is two cells off:
+    // one on its way in would corner the player waiting for a lane to clear.
+    const bool monsterClose = std::any_of(s.monsters.begin(), s.monsters.end(), [&](const CellRef& m) {
+        return std::abs(m.col - s.player.col) + std::abs(m.row - s.player.row) <= 2;
+    });
+    auto startsWell = [&](const Path& p) { return p.first != Step::None || (p.frames > 0 && !monsterClose); };
     // 4. On to where the last plan was going, while it is still worth going to.
     if (s.inside(s.keepGoing.col, s.keepGoing.row) &&
         (s.keepGoing.col != s.player.col || s.keepGoing.row != s.player.row)) {
@@ -717,7 +744,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                            (!item || (pickUpSafe(c, t) && keepsWayOut(c, t)));
                 },
                 !item, keep, &crosses);
-            if (p.found && (p.first != Step::None || p.frames > 0)) {
+            if (p.found && startsWell(p)) {
                 d.goal = item ? "item" : "approach";
                 d.step = p.first;
                 d.target = k;
@@ -735,7 +762,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                        !givenUp(c) && pickUpSafe(c, t) && keepsWayOut(c, t);
             },
             false, nullptr, &crosses);
-        if (p.found && (p.first != Step::None || p.frames > 0)) {
+        if (p.found && startsWell(p)) {
             d.goal = "item";
             d.step = p.first;
             d.target = p.end;
@@ -779,9 +806,13 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                     best = chance;
                     bestStep = first;
                 }
+                // A way that waits first (a fire wall's lane to cross) counts too: left out,
+                // the nearest way that steps at once leads away and back for ever. Where the
+                // player stands does not: nearest already, it would wait there for good.
+                const bool here = c.col == s.player.col && c.row == s.player.row;
                 for (const Walker& w : s.walkers) {
                     const int dist = std::abs(w.at.col - c.col) + std::abs(w.at.row - c.row);
-                    if (dist < bestDistance && first != Step::None) {
+                    if (dist < bestDistance && !here) {
                         bestDistance = dist;
                         towardStep = first;
                     }
@@ -799,10 +830,10 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             d.goal = "lurk";
             return orEscape(d);
         }
-        if (towardStep != Step::None) {
+        if (bestDistance < (1 << 30)) {
             d.goal = "seek";
             d.step = towardStep;
-            return d;
+            return towardStep == Step::None ? orEscape(d) : d;
         }
     }
     return waitWell();

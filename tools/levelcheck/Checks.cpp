@@ -764,6 +764,19 @@ LevelStats checkLevel(int map, const Content& content, const TileMap& tmx, const
             add(p, sceFile, d + " cannot be reached from " + start);
         }
     }
+    if (!isEscapeLevel(map)) {
+        // A den lets fish out on any empty cell above or below it: one walled in for good
+        // there can never be met by a flame, and the level never ends.
+        for (const auto& pl : placed) {
+            if (pl.cell->type != kDen) continue;
+            for (int dy : {1, -1}) {
+                const int y = pl.y + dy;
+                if (g.blockedNow(pl.x, y) || g.in(cleared, pl.x, y)) continue;
+                add(p, sceFile, pl.cell->name + " at (" + itos(pl.x) + "," + itos(pl.y) + ") releases fish into (" +
+                                    itos(pl.x) + "," + itos(y) + "), which " + start + " can never reach");
+            }
+        }
+    }
     for (const auto* m : monsters) {
         // A monster walled in by blocks at the start stands still until the player digs it out.
         int open = 0;

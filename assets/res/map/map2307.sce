@@ -86,7 +86,7 @@
   <Cell Name="bc-冰屋" X="9" Y="6"/>
   <Cell Name="bc-冰屋" X="15" Y="6"/>
   <Cell Name="bc-雪球-右-长" X="1" Y="3"/>
-  <Cell Name="bc-冰窟" X="9" Y="3"/>
+  <Cell Name="bc-冰窟" X="7" Y="3"/>
   <Cell Name="bc-冰窟" X="13" Y="3"/>
   <Cell Name="bc-雪球-左-长" X="21" Y="3"/>
   <Cell Name="bc-雪球人-右" X="1" Y="9"/>

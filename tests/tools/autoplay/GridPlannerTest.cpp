@@ -385,6 +385,14 @@ TEST(GridPlannerTest, APathGoesAroundADenAndPastItOnlyWhenNoOtherWayIsLeft) {
          {"#########", "####H####", "#P.....i#", "#########"},
          true,
          Step::Right},
+        {"from the den's side into a dead end only with no den",
+         {"#########", "####H####", "#...P.i##", "#.#.#####", "#...i...#", "#########"},
+         false,
+         Step::Right},
+        {"from the den's side away from a dead end, what comes out would close it",
+         {"#########", "####H####", "#...P.i##", "#.#.#####", "#...i...#", "#########"},
+         true,
+         Step::Left},
     };
     const GridPlanner g;
     for (const Case& c : cases) {
