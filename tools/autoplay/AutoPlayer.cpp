@@ -703,8 +703,12 @@ void AutoPlayer::_steer(const Snapshot& now) {
     s.player = _from;
     s.keepGoing = _last.target;
     s.givenUp = _givenUp;
+    s.seekWaited = _seekWaited;
     const Decision before = _last;
     _last = _planner.plan(s);
+    // Counted over one stretch of seeking: once waited out, the stretch walks to its end.
+    if (_last.goal != "seek") _seekWaited = 0;
+    else if (_last.step == Step::None) ++_seekWaited;
     if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
         fl::logDebug("autoplay: frame %llu at (%d,%d) %.1f,%.1f: %s, step %d%s, to (%d,%d)",
                      static_cast<unsigned long long>(_director->getTotalFrames()), s.player.col, s.player.row,
@@ -816,6 +820,7 @@ void AutoPlayer::_startLevel(size_t index) {
     _lastHit.clear();
     _lastHp = -1;
     _lastBossHp = 100;
+    _seekWaited = 0;
     _hasCell = false;
     _step = Step::None;
     _bombsSeenCount = 0;

@@ -106,6 +106,7 @@ private:
     float _lastBossHp = 100;  // for the debug log
     CellRef _chased{-1, -1};  // the goal cell planned for since _chasedSince
     uint64_t _chasedSince = 0;
+    int _seekWaited = 0;  // frames of the current wait on a "seek" plan
     std::vector<CellRef> _givenUp;
     // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).
     std::map<const Bomb*, uint64_t> _bombSeen;

@@ -793,6 +793,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         Step bestStep = Step::None;
         int bestDistance = 1 << 30;
         Step towardStep = Step::None;
+        int movingDistance = 1 << 30;
+        Step movingStep = Step::None;
         std::vector<uint8_t> visited(static_cast<size_t>(s.cols * s.rows), 0);
         _explore(
             s, danger,
@@ -806,15 +808,18 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                     best = chance;
                     bestStep = first;
                 }
-                // A way that waits first (a fire wall's lane to cross) counts too: left out,
-                // the nearest way that steps at once leads away and back for ever. Where the
-                // player stands does not: nearest already, it would wait there for good.
-                const bool here = c.col == s.player.col && c.row == s.player.row;
+                // Waiting (here, or first on a way: a fire wall's lane to cross) is taken when
+                // only it comes nearer: left out, the nearest way that steps at once leads away
+                // and back for ever. A wait that lasts is given up (see kSeekWaitFrames).
                 for (const Walker& w : s.walkers) {
                     const int dist = std::abs(w.at.col - c.col) + std::abs(w.at.row - c.row);
-                    if (dist < bestDistance && !here) {
+                    if (dist < bestDistance) {
                         bestDistance = dist;
                         towardStep = first;
+                    }
+                    if (first != Step::None && dist < movingDistance) {
+                        movingDistance = dist;
+                        movingStep = first;
                     }
                 }
                 return false;
@@ -830,6 +835,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             d.goal = "lurk";
             return orEscape(d);
         }
+        if (movingDistance <= bestDistance || s.seekWaited > kSeekWaitFrames) towardStep = movingStep;
+        if (towardStep == Step::None && s.seekWaited > kSeekWaitFrames) bestDistance = 1 << 30;
         if (bestDistance < (1 << 30)) {
             d.goal = "seek";
             d.step = towardStep;

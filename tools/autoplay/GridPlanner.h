@@ -92,6 +92,8 @@ struct Snapshot {
     CellRef keepGoing{-1, -1};
     /// Cells given up as goals (an item or a place to bomb from that stayed out of reach).
     std::vector<CellRef> givenUp;
+    /// Frames the player has stood waiting for a way toward a monster to open.
+    int seekWaited = 0;
     int bombsLeft = 0;
     int power = 1;
     /// Frames the player needs to cross one cell (80 points at its speed).
@@ -155,6 +157,9 @@ public:
 
     /// A bomb is laid for a monster when it catches one at least this often.
     static constexpr double kCatchEnough = 0.2;
+    /// Longest wait for a way toward a monster to open (a fire wall's lane); a way that
+    /// waits on something that never ends (a flame kept alight) is then left for one that walks.
+    static constexpr int kSeekWaitFrames = 600;
 
     /// Where the player may be at each step of one cell's time (`cell * (slots + 1) + slot`)
     /// and still keep a way out of every danger foreseen: clear there then, and able to

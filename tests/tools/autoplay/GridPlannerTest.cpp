@@ -269,6 +269,31 @@ TEST(GridPlannerTest, AWayToAGoalWaitsForACrossToBurnOutRatherThanPassThroughIt)
     EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
 }
 
+TEST(GridPlannerTest, SeekingWaitsForALaneToClearUntilTheWaitLastsTooLong) {
+    // The one way toward the monster (walled in, out of any bomb's reach) passes a cell
+    // swept for the next 100 frames; the ways that walk at once lead away from it.
+    Snapshot s = drawn({
+        "############",
+        "#M#......###",
+        "#######.####",
+        "#........P.#",
+        "##########.#",
+        "##########.#",
+        "############",
+    });
+    s.walkers = {{{1, 1}, {1, 1}, 80}};
+    s.timed.push_back({{8, 3}, 0, 100});
+    const GridPlanner g;
+    autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("seek", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::None), static_cast<int>(d.step));
+    // A sweep that never seems to end (a flame kept alight) is not waited on for ever.
+    s.seekWaited = GridPlanner::kSeekWaitFrames + 1;
+    d = g.plan(s);
+    EXPECT_EQ("seek", d.goal);
+    EXPECT_NE(static_cast<int>(Step::None), static_cast<int>(d.step));
+}
+
 TEST(GridPlannerTest, APlaceToStayIsOutOfMonstersReachAndNoDeadEnd) {
     const GridPlanner g;
     const Snapshot s = drawn({
