@@ -91,27 +91,74 @@ std::vector<uint8_t> closedCells(const Snapshot& s) {
     return closed;
 }
 
-// Steps from every cell to `to` over ground a walker may cross (free cells and bombs,
-// which go), ignoring what moves; -1 where no way leads.
-std::vector<int> walkDistances(const Snapshot& s, CellRef to) {
+// Steps from `from` to every cell over the cells `open` marks; -1 where no way leads.
+std::vector<int> stepsOver(const Snapshot& s, CellRef from, const std::vector<uint8_t>& open) {
     const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
     std::vector<int> dist(cells, -1);
-    if (!s.inside(to.col, to.row)) return dist;
+    if (!s.inside(from.col, from.row)) return dist;
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
-    std::deque<CellRef> queue{to};
-    dist[index(to)] = 0;
+    std::deque<CellRef> queue{from};
+    dist[index(from)] = 0;
     while (!queue.empty()) {
         const CellRef c = queue.front();
         queue.pop_front();
         for (Step d : kSteps) {
             const CellRef q = neighbour(c, d);
-            const Cell k = s.at(q.col, q.row);
-            if ((k != Cell::Free && k != Cell::Bomb) || dist[index(q)] >= 0) continue;
+            if (!s.inside(q.col, q.row) || !open[index(q)] || dist[index(q)] >= 0) continue;
             dist[index(q)] = dist[index(c)] + 1;
             queue.push_back(q);
         }
     }
     return dist;
+}
+
+// Steps from every cell to `to` over ground a walker may cross (free cells and bombs,
+// which go), ignoring what moves; -1 where no way leads.
+std::vector<int> walkDistances(const Snapshot& s, CellRef to) {
+    std::vector<uint8_t> open(s.cells.size(), 0);
+    for (size_t i = 0; i < open.size(); ++i) open[i] = s.cells[i] == Cell::Free || s.cells[i] == Cell::Bomb;
+    return stepsOver(s, to, open);
+}
+
+// Where a monster may walk: free ground and the boss's bombs on the map, which monsters
+// walk into.
+std::vector<uint8_t> monsterGround(const Snapshot& s) {
+    std::vector<uint8_t> open(s.cells.size(), 0);
+    for (size_t i = 0; i < open.size(); ++i) open[i] = s.cells[i] == Cell::Free ? 1 : 0;
+    for (const BombInfo& b : s.bombs) {
+        if (b.walkedInto && b.appearsIn == 0 && s.inside(b.col, b.row))
+            open[static_cast<size_t>(b.row * s.cols + b.col)] = 1;
+    }
+    return open;
+}
+
+struct LaneEnd {
+    CellRef at;
+    int waysOn = 0;  // free cells beside it besides the one it was entered from
+};
+
+// Walks a lane on from `c`, entered from `from`, while each cell has one free way on;
+// ends at the first cell with none (a blind end) or more (where ways part). The cells
+// walked past, the end excluded, are added to `lane` when given.
+LaneEnd laneEnd(const Snapshot& s, CellRef from, CellRef c, std::vector<CellRef>* lane = nullptr) {
+    const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
+    CellRef prev = from;
+    for (size_t walked = 0; walked < cells; ++walked) {
+        int ways = 0;
+        CellRef on = c;
+        for (Step d : kSteps) {
+            const CellRef q = neighbour(c, d);
+            if ((q.col != prev.col || q.row != prev.row) && s.at(q.col, q.row) == Cell::Free) {
+                ++ways;
+                on = q;
+            }
+        }
+        if (ways != 1) return {c, ways};
+        if (lane) lane->push_back(c);
+        prev = c;
+        c = on;
+    }
+    return {c, 2};  // round a loop: not blind
 }
 
 }  // namespace
@@ -227,36 +274,13 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
     std::vector<uint8_t> trap(cells, 0);
     if (s.walkers.empty()) return trap;
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
-    auto free = [&](CellRef c) { return s.at(c.col, c.row) == Cell::Free; };
-    auto ways = [&](CellRef c) {
-        int n = 0;
-        for (Step d : kSteps) n += free(neighbour(c, d)) ? 1 : 0;
-        return n;
-    };
-    // The earliest frame a monster may stand on each cell, walking its shortest way over
-    // free ground and the boss's bombs (which monsters walk into).
-    std::vector<uint8_t> walkable(cells, 0);
-    for (size_t i = 0; i < cells; ++i) walkable[i] = s.cells[i] == Cell::Free ? 1 : 0;
-    for (const BombInfo& b : s.bombs) {
-        if (b.walkedInto && b.appearsIn == 0 && s.inside(b.col, b.row)) walkable[index({b.col, b.row})] = 1;
-    }
+    // The earliest frame a monster may stand on each cell, walking its shortest way.
+    const std::vector<uint8_t> ground = monsterGround(s);
     std::vector<int> arrival(cells, INT_MAX);
-    std::vector<int> dist(cells);
     for (const Walker& w : s.walkers) {
-        if (!s.inside(w.at.col, w.at.row)) continue;
-        std::fill(dist.begin(), dist.end(), -1);
-        std::deque<CellRef> queue{w.at};
-        dist[index(w.at)] = 0;
-        while (!queue.empty()) {
-            const CellRef c = queue.front();
-            queue.pop_front();
-            arrival[index(c)] = std::min(arrival[index(c)], dist[index(c)] * std::max(1, w.framesPerCell));
-            for (Step d : kSteps) {
-                const CellRef q = neighbour(c, d);
-                if (!s.inside(q.col, q.row) || !walkable[index(q)] || dist[index(q)] >= 0) continue;
-                dist[index(q)] = dist[index(c)] + 1;
-                queue.push_back(q);
-            }
+        const std::vector<int> dist = stepsOver(s, w.at, ground);
+        for (size_t i = 0; i < cells; ++i) {
+            if (dist[i] >= 0) arrival[i] = std::min(arrival[i], dist[i] * std::max(1, w.framesPerCell));
         }
     }
     const int F = std::max(1, s.framesPerCell);
@@ -264,26 +288,23 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
     for (int r = 0; r < s.rows; ++r) {
         for (int col = 0; col < s.cols; ++col) {
             const CellRef tip{col, r};
-            if (!free(tip) || ways(tip) != 1) continue;
-            std::vector<CellRef> lane{tip};
-            CellRef prev = tip;
-            CellRef cur = tip;
+            if (s.at(tip.col, tip.row) != Cell::Free) continue;
+            // A tip: one free cell beside it.
+            int ways = 0;
+            CellRef next = tip;
             for (Step d : kSteps) {
-                if (free(neighbour(tip, d))) cur = neighbour(tip, d);
-            }
-            while (ways(cur) == 2 && lane.size() < cells) {
-                lane.push_back(cur);
-                CellRef on = cur;
-                for (Step d : kSteps) {
-                    const CellRef q = neighbour(cur, d);
-                    if (free(q) && (q.col != prev.col || q.row != prev.row)) on = q;
+                const CellRef q = neighbour(tip, d);
+                if (s.at(q.col, q.row) == Cell::Free) {
+                    ++ways;
+                    next = q;
                 }
-                prev = cur;
-                cur = on;
             }
-            if (ways(cur) < 3) continue;  // a lane closed at both ends: nothing comes in
+            if (ways != 1) continue;
+            std::vector<CellRef> lane{tip};
+            const LaneEnd mouthEnd = laneEnd(s, tip, next, &lane);
+            if (mouthEnd.waysOn < 2) continue;  // a lane closed at both ends: nothing comes in
             // Out past the mouth means two steps beyond the lane's cell next to it.
-            const int mouth = arrival[index(cur)];
+            const int mouth = arrival[index(mouthEnd.at)];
             for (size_t i = 0; i < lane.size(); ++i) {
                 if (mouth < static_cast<int>(lane.size() - i + 1) * F) trap[index(lane[i])] = 1;
             }
@@ -326,13 +347,9 @@ double GridPlanner::catchChance(const Snapshot& s, CellRef c, int delay) const {
     auto index = [&](CellRef x) { return static_cast<size_t>(x.row * s.cols + x.col); };
     std::vector<uint8_t> inCross(cells, 0);
     for (const CellRef& x : cross) inCross[index(x)] = 1;
-    // Where a monster may walk: free cells and boss bombs, never the new bomb's.
-    std::vector<uint8_t> walkable(cells, 0);
-    for (size_t i = 0; i < cells; ++i) walkable[i] = s.cells[i] == Cell::Free ? 1 : 0;
-    for (const BombInfo& b : s.bombs) {
-        if (b.walkedInto && s.inside(b.col, b.row) && b.appearsIn == 0) walkable[index({b.col, b.row})] = 1;
-    }
-    std::vector<uint8_t> walkableBefore = walkable;
+    // Where a monster may walk, and once the bomb is laid, never on its cell.
+    const std::vector<uint8_t> walkableBefore = monsterGround(s);
+    std::vector<uint8_t> walkable = walkableBefore;
     walkable[index(c)] = 0;
     double missAll = 1.0;
     std::vector<double> now(cells), next(cells);
@@ -464,24 +481,7 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
         return false;
     };
     // True when the lane entered at `c` from `from` ends blind: its one way out is back.
-    auto deadEndBehind = [&](CellRef c, CellRef from) {
-        CellRef prev = from;
-        for (size_t walked = 0; walked < cells; ++walked) {
-            int ways = 0;
-            CellRef on = c;
-            for (Step d : kSteps) {
-                const CellRef q = neighbour(c, d);
-                if ((q.col != prev.col || q.row != prev.row) && s.at(q.col, q.row) == Cell::Free) {
-                    ++ways;
-                    on = q;
-                }
-            }
-            if (ways != 1) return ways == 0;
-            prev = c;
-            c = on;
-        }
-        return false;
-    };
+    auto deadEndBehind = [&](CellRef c, CellRef from) { return laneEnd(s, from, c).waysOn == 0; };
     struct Node {
         CellRef c;
         int slot;
@@ -572,12 +572,12 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     }();
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
     auto anywhere = [](CellRef, int) { return true; };
-    auto nearMonster = [&](CellRef c) {
-        for (const CellRef& m : s.monsters) {
-            if (std::abs(m.col - c.col) + std::abs(m.row - c.row) <= 1) return true;
-        }
-        return false;
+    auto monsterWithin = [&](CellRef c, int steps) {
+        return std::any_of(s.monsters.begin(), s.monsters.end(), [&](const CellRef& m) {
+            return std::abs(m.col - c.col) + std::abs(m.row - c.row) <= steps;
+        });
     };
+    auto nearMonster = [&](CellRef c) { return monsterWithin(c, 1); };
 
     auto onHazard = [&](CellRef c) {
         return std::any_of(s.hazards.begin(), s.hazards.end(),
@@ -725,9 +725,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     };
     // A way that starts by waiting here is taken only where no monster is two cells off:
     // one on its way in would corner the player waiting for a lane to clear.
-    const bool monsterClose = std::any_of(s.monsters.begin(), s.monsters.end(), [&](const CellRef& m) {
-        return std::abs(m.col - s.player.col) + std::abs(m.row - s.player.row) <= 2;
-    });
+    const bool monsterClose = monsterWithin(s.player, 2);
     auto startsWell = [&](const Path& p) { return p.first != Step::None || (p.frames > 0 && !monsterClose); };
     // 4. On to where the last plan was going, while it is still worth going to.
     if (s.inside(s.keepGoing.col, s.keepGoing.row) &&
@@ -835,12 +833,11 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             d.goal = "lurk";
             return orEscape(d);
         }
-        if (movingDistance <= bestDistance || s.seekWaited > kSeekWaitFrames) towardStep = movingStep;
-        if (towardStep == Step::None && s.seekWaited > kSeekWaitFrames) bestDistance = 1 << 30;
-        if (bestDistance < (1 << 30)) {
+        const bool walk = movingDistance <= bestDistance || s.seekWaited > kSeekWaitFrames;
+        if ((walk ? movingDistance : bestDistance) < (1 << 30)) {
             d.goal = "seek";
-            d.step = towardStep;
-            return towardStep == Step::None ? orEscape(d) : d;
+            d.step = walk ? movingStep : towardStep;
+            return d.step == Step::None ? orEscape(d) : d;
         }
     }
     return waitWell();

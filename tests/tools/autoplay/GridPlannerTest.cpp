@@ -397,27 +397,19 @@ TEST(GridPlannerTest, APathGoesAroundADenAndPastItOnlyWhenNoOtherWayIsLeft) {
         bool den;
         Step step;
     };
+    // A den above a lane with a way round below it; the same lane alone; the player on the
+    // den's side cell, a blind lane with the nearer item to the right.
+    const std::vector<std::string> roundBelow = {"#########", "####H####", "#P.....i#",
+                                                 "#.#####.#", "#.......#", "#########"};
+    const std::vector<std::string> laneOnly = {"#########", "####H####", "#P.....i#", "#########"};
+    const std::vector<std::string> blindRight = {"#########", "####H####", "#...P.i##",
+                                                 "#.#.#####", "#...i...#", "#########"};
     const std::vector<Case> cases = {
-        {"the straight way with no den",
-         {"#########", "####H####", "#P.....i#", "#.#####.#", "#.......#", "#########"},
-         false,
-         Step::Right},
-        {"around the den",
-         {"#########", "####H####", "#P.....i#", "#.#####.#", "#.......#", "#########"},
-         true,
-         Step::Down},
-        {"past the den when it is the only way",
-         {"#########", "####H####", "#P.....i#", "#########"},
-         true,
-         Step::Right},
-        {"from the den's side into a dead end only with no den",
-         {"#########", "####H####", "#...P.i##", "#.#.#####", "#...i...#", "#########"},
-         false,
-         Step::Right},
-        {"from the den's side away from a dead end, what comes out would close it",
-         {"#########", "####H####", "#...P.i##", "#.#.#####", "#...i...#", "#########"},
-         true,
-         Step::Left},
+        {"the straight way with no den", roundBelow, false, Step::Right},
+        {"around the den", roundBelow, true, Step::Down},
+        {"past the den when it is the only way", laneOnly, true, Step::Right},
+        {"from the den's side into a dead end only with no den", blindRight, false, Step::Right},
+        {"from the den's side away from a dead end, what comes out would close it", blindRight, true, Step::Left},
     };
     const GridPlanner g;
     for (const Case& c : cases) {
