@@ -63,8 +63,9 @@ constexpr int kSpikesQuietFrames = 60 - 6;
 constexpr int kHandQuietFrames = static_cast<int>(ShuShou::kRestSeconds * 60) - 6;
 // Frames ahead a projectile's next trip is foreseen.
 constexpr int kLaneHorizon = 800;
-// Frames a projectile takes to cross a cell.
-constexpr int kLaneFramesPerCell = static_cast<int>(kCell / SnowBallOrWorm::kStep) + 1;
+// Frames of a projectile's trip for each cell of its trip length: at its 1.2 points a
+// frame it goes 96 points a cell of length, further than the cells counted.
+constexpr int kTripFramesPerCell = 80;
 // A boss's fire or claw lasts its picture (at most 9 frames of 0.15 s).
 constexpr int kBossFireFrames = 84;
 // The power of the bombs a boss lays.
@@ -400,7 +401,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         if (d.x == 0 && d.y == 0) return;
         const int trip = std::max(1, tripCells);
         std::vector<TimedDanger> sweep;
-        for (int t = 0; t <= trip * kLaneFramesPerCell; t += kForesightStep) {
+        for (int t = 0; t <= trip * kTripFramesPerCell; t += kForesightStep) {
             fl::Rect at = spawn;
             at.origin = spawn.origin + d * (SnowBallOrWorm::kStep * static_cast<float>(t));
             const CellRef mid = cellOfPoint(g, at.getMidX(), at.getMidY());
@@ -484,26 +485,36 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             if (!roller->getSingleTrip()) {
                 // A placed one rests at its start for its pause after every trip, then goes again.
                 const int pause = roller->getPause() * 60 - kForesightStep;
-                int after = 0;
+                std::vector<int> launches;
                 if (hidden) {
                     auto known = _restSince.find(roller);
                     const uint64_t since = known == _restSince.end() ? 0
                                            : known->second == 0      ? now
                                                                      : known->second;
                     restNow[roller] = since;
-                    after = dueIn(since, pause);
+                    launches.push_back(dueIn(since, pause));
                 } else {
+                    // Its trip ends at the first obstacle its box meets, or at a bomb on the
+                    // way if that is still there when it comes.
                     restNow[roller] = 0;
-                    after = static_cast<int>(left / SnowBallOrWorm::kStep) + pause;
+                    const fl::Vec2 v = directionOf(roller->getDirectionCode()) * SnowBallOrWorm::kStep;
+                    auto framesTo = [&](int most, bool bombsToo) {
+                        return framesToObstacle(s, bb.origin.x + 1, bb.origin.y + 1, 78, 78, v.x, v.y, most,
+                                                bombsToo);
+                    };
+                    const int toSolid = framesTo(static_cast<int>(left), false);
+                    const int toBomb = framesTo(toSolid, true);
+                    launches.push_back(toSolid + pause);
+                    if (toBomb < toSolid) launches.push_back(toBomb + pause);
                 }
                 const fl::Vec2 back = roller->getStartPosition() - roller->getPosition();
                 lane(fl::Rect(bb.origin.x + back.x + 1, bb.origin.y + back.y + 1, 78, 78),
-                     directionOf(roller->getDirectionCode()), roller->getTripLength(), {after});
+                     directionOf(roller->getDirectionCode()), roller->getTripLength(), launches);
             }
             if (hidden) continue;
             travelling(roller, fl::Rect(bb.origin.x + 1, bb.origin.y + 1, 78, 78),
                        directionOf(roller->getDirectionCode()) * SnowBallOrWorm::kStep,
-                       std::min(kForesight, static_cast<int>(left / SnowBallOrWorm::kStep) + kForesightStep),
+                       std::min(kForesight, static_cast<int>(left) + kForesightStep),
                        true);
         } else if (const auto* launcher = dynamic_cast<const SnowBallMan*>(child)) {
             const fl::Vec2 d = directionOf(launcher->getArgAt(0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 
@@ -56,6 +57,9 @@ bool safeFrom(const std::vector<std::pair<int, int>>& windows, int from) {
 // ahead to see the next danger coming and leave, near enough that dangers that
 // come back for ever (a fire wall's waves, a launcher's lane) leave rests to use.
 constexpr int kStayFrames = 300;
+// A danger due on the player's cell within this many cells' walk is a sure hit
+// when no way out is left.
+constexpr int kSureHitCells = 4;
 // Cells of a monster's walk ahead kept clear of the player's path.
 constexpr int kMonsterForesightCells = 1;
 // What waiting in a dead end a monster may close costs, in frames of walking.
@@ -544,6 +548,27 @@ GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger,
     return result;
 }
 
+int framesToObstacle(const Snapshot& s, float x, float y, float width, float height, float dx, float dy, int most,
+                     bool bombsToo) {
+    constexpr float kCellPoints = 80.0f;
+    const float mapHeight = static_cast<float>(s.rows) * kCellPoints;
+    for (int t = 1; t <= most; ++t) {
+        x += dx;
+        y += dy;
+        const int c0 = static_cast<int>(std::floor(x / kCellPoints));
+        const int c1 = static_cast<int>(std::ceil((x + width) / kCellPoints)) - 1;
+        const int r0 = static_cast<int>(std::floor((mapHeight - y - height) / kCellPoints));
+        const int r1 = static_cast<int>(std::ceil((mapHeight - y) / kCellPoints)) - 1;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) {
+                const Cell cell = s.at(c, r);
+                if (cell != Cell::Free && (cell != Cell::Bomb || bombsToo)) return t;
+            }
+        }
+    }
+    return most;
+}
+
 Decision GridPlanner::plan(const Snapshot& s) const {
     Decision d = _plan(s);
     // A plan kept off the dens' sides that finds nothing to do, or no way out, is made
@@ -625,6 +650,15 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 }
             }
             _explore(s, tight, visit, true, nullptr);
+            if (best >= 1e18 && overlaps(danger[index(s.player)], 0, kSureHitCells * std::max(1, s.framesPerCell))) {
+                // Still none, and what comes here soon hits for sure: a monster met on the
+                // way only may. Only the monsters' own cells stay closed.
+                Snapshot bold = s;
+                bold.walkers.clear();
+                bold.hazards.insert(bold.hazards.end(), s.monsters.begin(), s.monsters.end());
+                bold.monsters.clear();
+                _explore(bold, tight, visit, true, nullptr);
+            }
         }
         e.target = CellRef{-1, -1};
         return e;
@@ -787,8 +821,18 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return d;
     }
     if (!s.walkers.empty()) {
+        // A boss is hunted before what it brings: the monsters it lets out come again, and
+        // the level is not won while it lives. Hunting for them comes when no place is
+        // likely to catch the boss.
+        Snapshot bossOnly = s;
+        bossOnly.walkers.erase(std::remove_if(bossOnly.walkers.begin(), bossOnly.walkers.end(),
+                                              [](const Walker& w) { return !w.tall; }),
+                               bossOnly.walkers.end());
+        const bool boss = !bossOnly.walkers.empty() && bossOnly.walkers.size() < s.walkers.size();
         double best = 0;
         Step bestStep = Step::None;
+        double bestOnBoss = 0;
+        Step bossStep = Step::None;
         int bestDistance = 1 << 30;
         Step towardStep = Step::None;
         int movingDistance = 1 << 30;
@@ -801,10 +845,18 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 visited[index(c)] = 1;
                 if (bombAt(c) || inTrap(c)) return false;
                 // Later cells are worth a little less: the monsters move meanwhile.
-                const double chance = catchChance(s, c, t) - 0.002 * t / std::max(1, s.framesPerCell);
+                const double penalty = 0.002 * t / std::max(1, s.framesPerCell);
+                const double chance = catchChance(s, c, t) - penalty;
                 if (chance > best) {
                     best = chance;
                     bestStep = first;
+                }
+                if (boss) {
+                    const double onBoss = catchChance(bossOnly, c, t) - penalty;
+                    if (onBoss > bestOnBoss) {
+                        bestOnBoss = onBoss;
+                        bossStep = first;
+                    }
                 }
                 // Waiting (here, or first on a way: a fire wall's lane to cross) is taken when
                 // only it comes nearer: left out, the nearest way that steps at once leads away
@@ -823,6 +875,10 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 return false;
             },
             true, keep, &crosses);
+        if (bestOnBoss > kBossChanceEnough) {
+            best = bestOnBoss;
+            bestStep = bossStep;
+        }
         if (best > 0.02 && bestStep != Step::None) {
             d.goal = "hunt";
             d.step = bestStep;

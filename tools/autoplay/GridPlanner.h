@@ -116,6 +116,13 @@ struct Decision {
     CellRef target{-1, -1};
 };
 
+/// Frames until a box moving `dx`, `dy` points a frame meets a cell that ends a
+/// travelling object's trip: anything but free ground, and a bomb only with `bombsToo`.
+/// The box is in map points, y up from the map's bottom edge, cells 80 points wide;
+/// boxes that only touch a cell do not meet it. At most `most`.
+int framesToObstacle(const Snapshot& s, float x, float y, float width, float height, float dx, float dy, int most,
+                     bool bombsToo);
+
 /// Fuse of a freshly laid normal bomb and the burn of a flame, in frames.
 constexpr int kFuseFrames = 192;
 constexpr int kFlameFrames = 54;
@@ -157,6 +164,8 @@ public:
 
     /// A bomb is laid for a monster when it catches one at least this often.
     static constexpr double kCatchEnough = 0.2;
+    /// A boss is hunted first wherever some place catches it at least this often.
+    static constexpr double kBossChanceEnough = 0.05;
     /// Longest wait for a way toward a monster to open (a fire wall's lane); a way that
     /// waits on something that never ends (a flame kept alight) is then left for one that walks.
     static constexpr int kSeekWaitFrames = 600;

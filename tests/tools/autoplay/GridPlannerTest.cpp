@@ -552,3 +552,73 @@ TEST(GridPlannerTest, ABombToComeIsSetOffOnlyByAFlameStillBurningWhenItIsLaid) {
         EXPECT_EQ(c.expectedFrom, far.front().first) << c.name;
     }
 }
+
+TEST(GridPlannerTest, CorneredTheWayPastAMonsterIsTakenOnlyBeforeASureHit) {
+    // In the cross of a bomb, whose one cell out lies beside a monster: with the bomb about
+    // to go off, standing still is the one sure hit and the cell beside the monster is
+    // taken; with the bomb far off, the player stays while the monster may still go away.
+    struct Case {
+        const char* name;
+        int framesLeft;
+        Step step;
+    };
+    const std::vector<Case> cases = {
+        {"the bomb goes off in 40 frames", 40, Step::Right},
+        {"the bomb goes off in 150 frames", 150, Step::None},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn({"#####", "#bP.#", "###.#", "###M#", "#####"}, 2, 0);
+        s.bombs[0].framesLeft = c.framesLeft;
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ("escape", d.goal) << c.name;
+        EXPECT_EQ(static_cast<int>(c.step), static_cast<int>(d.step)) << c.name;
+    }
+}
+
+TEST(GridPlannerTest, ABossIsHuntedBeforeTheMonstersItBrings) {
+    // In a corridor, a small monster five cells to the left and the boss ten to the
+    // right: the hunt goes for the boss. Were both alike, the nearer one would be hunted.
+    const std::string wall(32, '#');
+    Snapshot s = drawn({wall, "#" + std::string(30, '.') + "#", wall}, 2, 1);
+    s.player = {12, 1};
+    s.walkers = {{{7, 1}, {7, 1}, 60, false}, {{22, 1}, {22, 1}, 80, true}};
+    s.monsters = {{7, 1}, {22, 1}};
+    const GridPlanner g;
+    autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("hunt", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
+    s.walkers[1].tall = false;
+    d = g.plan(s);
+    EXPECT_EQ("hunt", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Left), static_cast<int>(d.step));
+}
+
+TEST(GridPlannerTest, ATravellingObjectsTripEndsAtTheFirstObstacleItsBoxMeets) {
+    // A box of 78 points (a roller's) in row 1 of a corridor, moving left 1.2 points a frame
+    // from x = 481 (column 6): the border at column 0 ends its trip when the box's left
+    // edge passes x = 80, a bomb at column 4 when it passes x = 400.
+    Snapshot s = drawn({"#########", "#.......#", "#########"});
+    const float y = 80.0f + 1;  // row 1 of 3, y up
+    struct Case {
+        const char* name;
+        bool bomb;
+        bool bombsToo;
+        int most;
+        int frames;
+    };
+    const std::vector<Case> cases = {
+        {"the border", false, false, 1000, 335},  // (481 - 80) / 1.2 = 334.2
+        {"a bomb is passed when it is not counted", true, false, 1000, 335},
+        {"the bomb", true, true, 1000, 68},  // (481 - 400) / 1.2 = 67.5
+        {"the end of the trip comes first", false, false, 200, 200},
+    };
+    for (const Case& c : cases) {
+        s.cells[static_cast<size_t>(1 * s.cols + 4)] = c.bomb ? Cell::Bomb : Cell::Free;
+        EXPECT_EQ(c.frames, autoplay::framesToObstacle(s, 481, y, 78, 78, -1.2f, 0, c.most, c.bombsToo))
+            << c.name;
+    }
+    // Up a column from row 3 of 5 (its top at y = 159): the border row from y = 320 ends it.
+    Snapshot col = drawn({"###", "#.#", "#.#", "#.#", "###"});
+    EXPECT_EQ(135, autoplay::framesToObstacle(col, 81, 81, 78, 78, 0, 1.2f, 1000, false));  // 161 / 1.2 = 134.2
+}
