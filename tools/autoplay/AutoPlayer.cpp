@@ -423,6 +423,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         return since == 0 ? 0 : std::max(0, rest - static_cast<int>(now - since));
     };
     std::map<const fl::Node*, uint64_t> restNow;
+    std::map<const fl::Node*, uint64_t> emergingNow;
     std::map<const fl::Node*, fl::Vec2> seenNow;
     // A travelling hurt box: where it will be over the next frames, from its last move.
     auto travelling = [&](const fl::Node* key, const fl::Rect& hurt, fl::Vec2 known, int foresight,
@@ -480,42 +481,75 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             }
         } else if (const auto* roller = dynamic_cast<const SnowBallOrWorm*>(child)) {
             const fl::Rect bb = roller->getBoundingBox();
+            const fl::Rect box(bb.origin.x + 1, bb.origin.y + 1, 78, 78);
             const bool hidden = roller->getOpacity() == 0 || !roller->isVisible();
             const float left = static_cast<float>(roller->getTripLength()) * kCell - roller->getTravelled();
+            const fl::Vec2 d = directionOf(roller->getDirectionCode());
+            // A worm sinks (its second picture) at the end of a trip and comes out (its first)
+            // before it crawls again; it hurts at its start from the end of its pause on.
+            int sink = 0;
+            int emerge = 0;
+            if (roller->isWorm()) {
+                if (const fl::Animate* a = roller->getAnimateAt(1)) sink = static_cast<int>(a->getDuration() * 60);
+                if (const fl::Animate* a = roller->getAnimateAt(0)) emerge = static_cast<int>(a->getDuration() * 60);
+            }
+            const bool atStart = roller->getPosition() == roller->getStartPosition();
+            const bool waiting = !hidden && !roller->getMoving();
             if (!roller->getSingleTrip()) {
                 // A placed one rests at its start for its pause after every trip, then goes again.
                 const int pause = roller->getPause() * 60 - kForesightStep;
+                // Launches of the next trip: when it may hurt at its start first, and when it
+                // sets out (later for a worm by the time it sinks and comes out).
                 std::vector<int> launches;
+                auto launch = [&](int hurtsFrom, int setsOut) {
+                    launches.push_back(std::max(0, hurtsFrom));
+                    if (setsOut != hurtsFrom) launches.push_back(std::max(0, setsOut));
+                };
                 if (hidden) {
                     auto known = _restSince.find(roller);
                     const uint64_t since = known == _restSince.end() ? 0
                                            : known->second == 0      ? now
                                                                      : known->second;
                     restNow[roller] = since;
-                    launches.push_back(dueIn(since, pause));
+                    const int due = dueIn(since, pause);
+                    launch(due - sink, due + emerge);
+                } else if (waiting && atStart) {
+                    // Back at its start and hurting there: it crawls once it has come out (after
+                    // it sank too, when it came back from a trip).
+                    restNow[roller] = 0;
+                    auto known = _emergingSince.find(roller);
+                    const uint64_t since = known == _emergingSince.end() ? now : known->second;
+                    emergingNow[roller] = since;
+                    const int waited = static_cast<int>(now - since);
+                    launch(emerge - waited, sink + emerge - waited);
+                    cellsMeeting(g, shape, box, 0, kSlack, [&](CellRef c) {
+                        s.timed.push_back({c, 0, std::max(0, sink + emerge - waited) + kForesightStep});
+                    });
+                } else if (waiting) {
+                    // Sinking at the end of its trip (hurting no one), then back at its start.
+                    restNow[roller] = 0;
+                    launch(pause, pause + sink + emerge);
                 } else {
                     // Its trip ends at the first obstacle its box meets, or at a bomb on the
                     // way if that is still there when it comes.
                     restNow[roller] = 0;
-                    const fl::Vec2 v = directionOf(roller->getDirectionCode()) * SnowBallOrWorm::kStep;
+                    const fl::Vec2 v = d * SnowBallOrWorm::kStep;
                     auto framesTo = [&](int most, bool bombsToo) {
-                        return framesToObstacle(s, bb.origin.x + 1, bb.origin.y + 1, 78, 78, v.x, v.y, most,
-                                                bombsToo);
+                        return framesToObstacle(s, box.origin.x, box.origin.y, 78, 78, v.x, v.y, most, bombsToo);
                     };
                     const int toSolid = framesTo(static_cast<int>(left), false);
                     const int toBomb = framesTo(toSolid, true);
-                    launches.push_back(toSolid + pause);
-                    if (toBomb < toSolid) launches.push_back(toBomb + pause);
+                    launch(toSolid + pause, toSolid + pause + sink + emerge);
+                    if (toBomb < toSolid) launch(toBomb + pause, toBomb + pause + sink + emerge);
                 }
                 const fl::Vec2 back = roller->getStartPosition() - roller->getPosition();
-                lane(fl::Rect(bb.origin.x + back.x + 1, bb.origin.y + back.y + 1, 78, 78),
-                     directionOf(roller->getDirectionCode()), roller->getTripLength(), launches);
+                lane(fl::Rect(box.origin.x + back.x, box.origin.y + back.y, 78, 78), d, roller->getTripLength(),
+                     launches);
             }
-            if (hidden) continue;
-            travelling(roller, fl::Rect(bb.origin.x + 1, bb.origin.y + 1, 78, 78),
-                       directionOf(roller->getDirectionCode()) * SnowBallOrWorm::kStep,
-                       std::min(kForesight, static_cast<int>(left) + kForesightStep),
-                       true);
+            // Only a crawling or rolling one moves on from where it is now.
+            if (hidden || waiting) continue;
+            travelling(roller, box, d * SnowBallOrWorm::kStep,
+                       std::min(kForesight, static_cast<int>(left) + kForesightStep), true);
         } else if (const auto* launcher = dynamic_cast<const SnowBallMan*>(child)) {
             const fl::Vec2 d = directionOf(launcher->getArgAt(0));
             if (d.x == 0 && d.y == 0) continue;
@@ -559,6 +593,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     _trapQuietSince.swap(quietNow);
     _trapRisenAt.swap(risenNow);
     _restSince.swap(restNow);
+    _emergingSince.swap(emergingNow);
     s.player = cellOfFeet(g, player->getPosition());
     // With the bomb button off (a level whose door is open from the start) no bomb comes.
     s.bombsLeft = game->getBombButtonDisabled() ? 0 : game->getBombNum();
@@ -826,6 +861,7 @@ void AutoPlayer::_startLevel(size_t index) {
     _trapQuietSince.clear();
     _trapRisenAt.clear();
     _restSince.clear();
+    _emergingSince.clear();
     _lastThrown.clear();
     _haltedSince.clear();
     _lastHit.clear();

@@ -118,6 +118,8 @@ private:
     std::map<const fl::Node*, uint64_t> _trapRisenAt;
     // Frame a placed roller was first seen resting, or a launcher last threw; 0: not seen.
     std::map<const fl::Node*, uint64_t> _restSince;
+    // Frame each worm was first seen back at its start, not crawling yet (a lookup only).
+    std::map<const fl::Node*, uint64_t> _emergingSince;
     // Frame each boss was first seen stopped for its attack picture (a lookup only).
     std::map<const fl::Node*, uint64_t> _haltedSince;
     // Each launcher's last projectile, to see a new throw (compared, never followed).
