@@ -780,6 +780,10 @@ void AutoPlayer::_steer(const Snapshot& now) {
                          s.framesPerCell, s.bombs.size(), s.draw().c_str());
             for (const BombInfo& b : s.bombs)
                 fl::logDebug("autoplay: bomb (%d,%d) power %d in %d", b.col, b.row, b.power, b.framesLeft);
+            for (const Walker& w : s.walkers)
+                fl::logDebug("autoplay: monster (%d,%d) to (%d,%d), %d frames a cell", w.at.col, w.at.row,
+                             w.next.col, w.next.row, w.framesPerCell);
+            for (const Den& d : s.dens) fl::logDebug("autoplay: den (%d,%d)", d.at.col, d.at.row);
         }
     }
     // The bomb goes on the cell under the feet: near the cell's alignment is enough. A slide
