@@ -627,8 +627,11 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         e.goal = "escape";
         double best = 1e18;
         std::vector<uint8_t> visited(static_cast<size_t>(s.cols * s.rows), 0);
+        // With a monster at arm's length, a way that starts by standing here (for a lane to
+        // clear, however good the place it leads to) is none: the monster comes first.
+        const bool beside = nearMonster(s.player);
         auto visit = [&](CellRef c, int t, Step first) {
-            if (visited[index(c)]) return false;
+            if (visited[index(c)] || (beside && first == Step::None)) return false;
             visited[index(c)] = 1;
             const double cost = t + placeCost(s, c, pockets);
             if (cost < best) {

@@ -622,3 +622,16 @@ TEST(GridPlannerTest, ATravellingObjectsTripEndsAtTheFirstObstacleItsBoxMeets) {
     Snapshot col = drawn({"###", "#.#", "#.#", "#.#", "###"});
     EXPECT_EQ(135, autoplay::framesToObstacle(col, 81, 81, 78, 78, 0, 1.2f, 1000, false));  // 161 / 1.2 = 134.2
 }
+
+TEST(GridPlannerTest, BesideAMonsterTheEscapeNeverStartsByStandingStill) {
+    // A monster in the niche below the player. The quiet ends of the corridor are better
+    // places than the cells beside the player, but lanes swept for a while cross the way to
+    // both: a way there that first waits here lets the monster touch the player.
+    Snapshot s = drawn({"###########", "#.........#", "#####M#####", "###########"}, 1, 0);
+    s.player = {5, 1};
+    s.timed = {{{3, 1}, 0, 60}, {{7, 1}, 0, 60}};
+    const GridPlanner g;
+    const autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("escape", d.goal);
+    EXPECT_NE(static_cast<int>(Step::None), static_cast<int>(d.step));
+}
