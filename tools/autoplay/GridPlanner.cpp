@@ -344,7 +344,8 @@ double GridPlanner::placeCost(const Snapshot& s, CellRef c) const {
     return cost;
 }
 
-double GridPlanner::catchChance(const Snapshot& s, CellRef c, int delay) const {
+double GridPlanner::catchChance(const Snapshot& s, CellRef c, int delay, double* tallChance) const {
+    if (tallChance) *tallChance = 0;
     if (s.walkers.empty()) return 0;
     const std::vector<CellRef> cross = crossOf(s, c, s.power);
     const size_t cells = static_cast<size_t>(s.cols * s.rows);
@@ -356,6 +357,7 @@ double GridPlanner::catchChance(const Snapshot& s, CellRef c, int delay) const {
     std::vector<uint8_t> walkable = walkableBefore;
     walkable[index(c)] = 0;
     double missAll = 1.0;
+    double missTall = 1.0;
     std::vector<double> now(cells), next(cells);
     for (const Walker& w : s.walkers) {
         const int fpc = std::max(1, w.framesPerCell);
@@ -401,7 +403,9 @@ double GridPlanner::catchChance(const Snapshot& s, CellRef c, int delay) const {
             now.swap(next);
         }
         missAll *= 1.0 - std::min(1.0, caught);
+        if (w.tall) missTall *= 1.0 - std::min(1.0, caught);
     }
+    if (tallChance) *tallChance = 1.0 - missTall;
     return 1.0 - missAll;
 }
 
@@ -827,11 +831,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         // A boss is hunted before what it brings: the monsters it lets out come again, and
         // the level is not won while it lives. Hunting for them comes when no place is
         // likely to catch the boss.
-        Snapshot bossOnly = s;
-        bossOnly.walkers.erase(std::remove_if(bossOnly.walkers.begin(), bossOnly.walkers.end(),
-                                              [](const Walker& w) { return !w.tall; }),
-                               bossOnly.walkers.end());
-        const bool boss = !bossOnly.walkers.empty() && bossOnly.walkers.size() < s.walkers.size();
+        const auto tall = std::count_if(s.walkers.begin(), s.walkers.end(), [](const Walker& w) { return w.tall; });
+        const bool boss = tall > 0 && static_cast<size_t>(tall) < s.walkers.size();
         double best = 0;
         Step bestStep = Step::None;
         double bestOnBoss = 0;
@@ -849,13 +850,14 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 if (bombAt(c) || inTrap(c)) return false;
                 // Later cells are worth a little less: the monsters move meanwhile.
                 const double penalty = 0.002 * t / std::max(1, s.framesPerCell);
-                const double chance = catchChance(s, c, t) - penalty;
+                double onTall = 0;
+                const double chance = catchChance(s, c, t, &onTall) - penalty;
                 if (chance > best) {
                     best = chance;
                     bestStep = first;
                 }
                 if (boss) {
-                    const double onBoss = catchChance(bossOnly, c, t) - penalty;
+                    const double onBoss = onTall - penalty;
                     if (onBoss > bestOnBoss) {
                         bestOnBoss = onBoss;
                         bossStep = first;

@@ -153,8 +153,9 @@ public:
 
     /// The chance that a bomb laid now at `c` catches at least one monster,
     /// from each monster's random walk up to the end of the flames.
-    /// With `delay`, the bomb is laid that many frames from now.
-    double catchChance(const Snapshot& s, CellRef c, int delay = 0) const;
+    /// With `delay`, the bomb is laid that many frames from now. `tallChance`, when given,
+    /// gets the same chance for the tall monsters (the boss) alone, from the same walks.
+    double catchChance(const Snapshot& s, CellRef c, int delay = 0, double* tallChance = nullptr) const;
     /// Steps of a monster's walk foreseen before a bomb laid later.
     static constexpr int kMaxDelaySteps = 8;
 
