@@ -490,8 +490,10 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
             int sink = 0;
             int emerge = 0;
             if (roller->isWorm()) {
-                if (const fl::Animate* a = roller->getAnimateAt(1)) sink = static_cast<int>(a->getDuration() * 60);
-                if (const fl::Animate* a = roller->getAnimateAt(0)) emerge = static_cast<int>(a->getDuration() * 60);
+                if (const fl::Animate* a = roller->getAnimateAt(1))
+                    sink = static_cast<int>(a->getDuration() * 60);
+                if (const fl::Animate* a = roller->getAnimateAt(0))
+                    emerge = static_cast<int>(a->getDuration() * 60);
             }
             const bool atStart = roller->getPosition() == roller->getStartPosition();
             const bool waiting = !hidden && !roller->getMoving();
@@ -535,7 +537,8 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                     restNow[roller] = 0;
                     const fl::Vec2 v = d * SnowBallOrWorm::kStep;
                     auto framesTo = [&](int most, bool bombsToo) {
-                        return framesToObstacle(s, box.origin.x, box.origin.y, 78, 78, v.x, v.y, most, bombsToo);
+                        return framesToObstacle(s, box.origin.x, box.origin.y, 78, 78, v.x, v.y, most,
+                                                bombsToo);
                     };
                     const int toSolid = framesTo(static_cast<int>(left), false);
                     const int toBomb = framesTo(toSolid, true);
@@ -543,8 +546,8 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                     if (toBomb < toSolid) launch(toBomb + pause, toBomb + pause + sink + emerge);
                 }
                 const fl::Vec2 back = roller->getStartPosition() - roller->getPosition();
-                lane(fl::Rect(box.origin.x + back.x, box.origin.y + back.y, 78, 78), d, roller->getTripLength(),
-                     launches);
+                lane(fl::Rect(box.origin.x + back.x, box.origin.y + back.y, 78, 78), d,
+                     roller->getTripLength(), launches);
             }
             // Only a crawling or rolling one moves on from where it is now.
             if (hidden || waiting) continue;
@@ -753,8 +756,10 @@ void AutoPlayer::_steer(const Snapshot& now) {
     const Decision before = _last;
     _last = _planner.plan(s);
     // Counted over one stretch of seeking: once waited out, the stretch walks to its end.
-    if (_last.goal != "seek") _seekWaited = 0;
-    else if (_last.step == Step::None) ++_seekWaited;
+    if (_last.goal != "seek")
+        _seekWaited = 0;
+    else if (_last.step == Step::None)
+        ++_seekWaited;
     if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
         fl::logDebug("autoplay: frame %llu at (%d,%d) %.1f,%.1f: %s, step %d%s, to (%d,%d)",
                      static_cast<unsigned long long>(_director->getTotalFrames()), s.player.col, s.player.row,

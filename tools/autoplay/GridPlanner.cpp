@@ -523,7 +523,8 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
             // Passing beside a den is not worth what may come out behind the player;
             // from where it stands now it has to leave all the same.
             // Nor into a dead end, whose only way out is the side cell a monster comes out on.
-            if (step != Step::None && stirsDen(s, node.c, next) && (node.slot > 0 || deadEndBehind(next, node.c)))
+            if (step != Step::None && stirsDen(s, node.c, next) &&
+                (node.slot > 0 || deadEndBehind(next, node.c)))
                 continue;
             if (overlaps(here, t, t + F) || overlaps(danger[index(next)], t, t + F)) continue;
             const size_t key = index(next) * (kMaxSlots + 1) + static_cast<size_t>(node.slot + 1);
@@ -552,8 +553,8 @@ GridPlanner::Path GridPlanner::_search(const Snapshot& s, const Windows& danger,
     return result;
 }
 
-int framesToObstacle(const Snapshot& s, float x, float y, float width, float height, float dx, float dy, int most,
-                     bool bombsToo) {
+int framesToObstacle(const Snapshot& s, float x, float y, float width, float height, float dx, float dy,
+                     int most, bool bombsToo) {
     constexpr float kCellPoints = 80.0f;
     const float mapHeight = static_cast<float>(s.rows) * kCellPoints;
     for (int t = 1; t <= most; ++t) {
@@ -657,7 +658,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 }
             }
             _explore(s, tight, visit, true, nullptr);
-            if (best >= 1e18 && overlaps(danger[index(s.player)], 0, kSureHitCells * std::max(1, s.framesPerCell))) {
+            if (best >= 1e18 &&
+                overlaps(danger[index(s.player)], 0, kSureHitCells * std::max(1, s.framesPerCell))) {
                 // Still none, and what comes here soon hits for sure: a monster met on the
                 // way only may. Only the monsters' own cells stay closed.
                 Snapshot bold = s;
@@ -819,8 +821,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     //    likely caught, else toward the nearest monster.
     Path p = _search(
         s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && !inTrap(c); },
-        true, keep,
-        &crosses);
+        true, keep, &crosses);
     if (p.found && p.first != Step::None) {
         d.goal = "approach";
         d.step = p.first;
@@ -831,7 +832,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         // A boss is hunted before what it brings: the monsters it lets out come again, and
         // the level is not won while it lives. Hunting for them comes when no place is
         // likely to catch the boss.
-        const auto tall = std::count_if(s.walkers.begin(), s.walkers.end(), [](const Walker& w) { return w.tall; });
+        const auto tall =
+            std::count_if(s.walkers.begin(), s.walkers.end(), [](const Walker& w) { return w.tall; });
         const bool boss = tall > 0 && static_cast<size_t>(tall) < s.walkers.size();
         double best = 0;
         Step bestStep = Step::None;

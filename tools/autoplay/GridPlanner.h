@@ -120,8 +120,8 @@ struct Decision {
 /// travelling object's trip: anything but free ground, and a bomb only with `bombsToo`.
 /// The box is in map points, y up from the map's bottom edge, cells 80 points wide;
 /// boxes that only touch a cell do not meet it. At most `most`.
-int framesToObstacle(const Snapshot& s, float x, float y, float width, float height, float dx, float dy, int most,
-                     bool bombsToo);
+int framesToObstacle(const Snapshot& s, float x, float y, float width, float height, float dx, float dy,
+                     int most, bool bombsToo);
 
 /// Fuse of a freshly laid normal bomb and the burn of a flame, in frames.
 constexpr int kFuseFrames = 192;

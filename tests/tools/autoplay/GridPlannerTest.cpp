@@ -326,7 +326,9 @@ TEST(GridPlannerTest, ADeadEndIsATrapWhenAMonsterReachesItsMouthFirst) {
         "####P####",
         "#########",
     });
-    auto trapped = [&](int col, int row) { return g.trapPockets(s)[static_cast<size_t>(row * s.cols + col)] != 0; };
+    auto trapped = [&](int col, int row) {
+        return g.trapPockets(s)[static_cast<size_t>(row * s.cols + col)] != 0;
+    };
     struct Case {
         const char* what;
         autoplay::Walker walker;
@@ -409,7 +411,8 @@ TEST(GridPlannerTest, APathGoesAroundADenAndPastItOnlyWhenNoOtherWayIsLeft) {
         {"around the den", roundBelow, true, Step::Down},
         {"past the den when it is the only way", laneOnly, true, Step::Right},
         {"from the den's side into a dead end only with no den", blindRight, false, Step::Right},
-        {"from the den's side away from a dead end, what comes out would close it", blindRight, true, Step::Left},
+        {"from the den's side away from a dead end, what comes out would close it", blindRight, true,
+         Step::Left},
     };
     const GridPlanner g;
     for (const Case& c : cases) {
@@ -620,7 +623,8 @@ TEST(GridPlannerTest, ATravellingObjectsTripEndsAtTheFirstObstacleItsBoxMeets) {
     }
     // Up a column from row 3 of 5 (its top at y = 159): the border row from y = 320 ends it.
     Snapshot col = drawn({"###", "#.#", "#.#", "#.#", "###"});
-    EXPECT_EQ(135, autoplay::framesToObstacle(col, 81, 81, 78, 78, 0, 1.2f, 1000, false));  // 161 / 1.2 = 134.2
+    EXPECT_EQ(135,
+              autoplay::framesToObstacle(col, 81, 81, 78, 78, 0, 1.2f, 1000, false));  // 161 / 1.2 = 134.2
 }
 
 TEST(GridPlannerTest, BesideAMonsterTheEscapeNeverStartsByStandingStill) {
