@@ -62,6 +62,13 @@ constexpr int kStayFrames = 300;
 constexpr int kSureHitCells = 4;
 // Cells of a monster's walk ahead kept clear of the player's path.
 constexpr int kMonsterForesightCells = 1;
+// A place to bomb from is checked for a way out on arrival this far ahead at most, and
+// this many times a plan (beyond, it is taken as before).
+constexpr int kArrivalCheckFrames = 300;
+constexpr int kArrivalChecks = 12;
+// Ground cut off behind one cell counts as a pocket up to this many cells; a larger
+// piece leaves room to walk round a monster.
+constexpr int kPocketCells = 8;
 // What waiting in a dead end a monster may close costs, in frames of walking.
 constexpr double kTrapCost = 1000;
 
@@ -278,41 +285,171 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
     std::vector<uint8_t> trap(cells, 0);
     if (s.walkers.empty()) return trap;
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
+    auto cellAt = [&](size_t i) {
+        return CellRef{static_cast<int>(i) % s.cols, static_cast<int>(i) / s.cols};
+    };
     // The earliest frame a monster may stand on each cell, walking its shortest way.
     const std::vector<uint8_t> ground = monsterGround(s);
     std::vector<int> arrival(cells, INT_MAX);
+    std::vector<uint8_t> monsterOn(cells, 0);
     for (const Walker& w : s.walkers) {
+        for (const CellRef c : {w.at, w.next}) {
+            if (s.inside(c.col, c.row)) monsterOn[index(c)] = 1;
+        }
         const std::vector<int> dist = stepsOver(s, w.at, ground);
         for (size_t i = 0; i < cells; ++i) {
             if (dist[i] >= 0) arrival[i] = std::min(arrival[i], dist[i] * std::max(1, w.framesPerCell));
         }
     }
     const int F = std::max(1, s.framesPerCell);
-    // From each dead end's tip back along its lane to the mouth, where ways part.
-    for (int r = 0; r < s.rows; ++r) {
-        for (int col = 0; col < s.cols; ++col) {
-            const CellRef tip{col, r};
-            if (s.at(tip.col, tip.row) != Cell::Free) continue;
-            // A tip: one free cell beside it.
-            int ways = 0;
-            CellRef next = tip;
-            for (Step d : kSteps) {
-                const CellRef q = neighbour(tip, d);
-                if (s.at(q.col, q.row) == Cell::Free) {
-                    ++ways;
-                    next = q;
+    std::vector<uint8_t> open(cells, 0);
+    for (size_t i = 0; i < cells; ++i) open[i] = s.cells[i] == Cell::Free ? 1 : 0;
+
+    // Pockets are pieces of ground that one cell, the mouth, cuts off from the rest:
+    // a dead-end lane, or a few cells round a corner behind one. The cut cells come from a
+    // depth-first walk (a cell cuts off the walk below a neighbour that reaches no cell
+    // found before it).
+    std::vector<int> disc(cells, -1), low(cells, 0), parent(cells, -1), size(cells, 1), component(cells, -1);
+    std::vector<size_t> order;  // cells in the order found; a cell's walk below it follows it
+    order.reserve(cells);
+    struct Cut {
+        size_t mouth;
+        size_t below;
+    };
+    std::vector<Cut> cuts;
+    std::vector<std::pair<int, int>> components;  // [first, last) into `order`
+    struct Frame {
+        size_t cell;
+        int next;
+    };
+    std::vector<Frame> stack;
+    for (size_t root = 0; root < cells; ++root) {
+        if (!open[root] || disc[root] >= 0) continue;
+        const int first = static_cast<int>(order.size());
+        disc[root] = low[root] = first;
+        order.push_back(root);
+        component[root] = static_cast<int>(components.size());
+        stack.push_back({root, 0});
+        while (!stack.empty()) {
+            Frame& f = stack.back();
+            if (f.next < 4) {
+                const CellRef q = neighbour(cellAt(f.cell), kSteps[f.next++]);
+                if (!s.inside(q.col, q.row) || !open[index(q)]) continue;
+                const size_t j = index(q);
+                if (disc[j] < 0) {
+                    parent[j] = static_cast<int>(f.cell);
+                    disc[j] = low[j] = static_cast<int>(order.size());
+                    order.push_back(j);
+                    component[j] = static_cast<int>(components.size());
+                    stack.push_back({j, 0});
+                } else if (static_cast<int>(j) != parent[f.cell]) {
+                    low[f.cell] = std::min(low[f.cell], disc[j]);
                 }
+                continue;
             }
-            if (ways != 1) continue;
-            std::vector<CellRef> lane{tip};
-            const LaneEnd mouthEnd = laneEnd(s, tip, next, &lane);
-            if (mouthEnd.waysOn < 2) continue;  // a lane closed at both ends: nothing comes in
-            // Out past the mouth means two steps beyond the lane's cell next to it.
-            const int mouth = arrival[index(mouthEnd.at)];
-            for (size_t i = 0; i < lane.size(); ++i) {
-                if (mouth < static_cast<int>(lane.size() - i + 1) * F) trap[index(lane[i])] = 1;
+            const size_t v = f.cell;
+            stack.pop_back();
+            size[v] = static_cast<int>(order.size()) - disc[v];
+            if (parent[v] < 0) continue;
+            const size_t u = static_cast<size_t>(parent[v]);
+            low[u] = std::min(low[u], low[v]);
+            if (low[v] >= disc[u]) cuts.push_back({u, v});
+        }
+        components.push_back({first, static_cast<int>(order.size())});
+    }
+
+    // A pocket is a trap where a monster may reach its mouth before the player standing
+    // there is two steps past it (at the mouth and one beyond), or where a monster is in it
+    // already: the monster walks up to the player, who has nowhere to go.
+    std::vector<int> steps(cells, -1);
+    auto markPocket = [&](const std::vector<size_t>& pocket, int mouth) {
+        // In a long lane a monster inside may still be far off; its way to the mouth tells.
+        bool monsterInside = false;
+        if (static_cast<int>(pocket.size()) <= kPocketCells) {
+            for (size_t i : pocket) monsterInside = monsterInside || monsterOn[i];
+        }
+        if (mouth < 0) {
+            if (!monsterInside) return;  // closed all round (a bomb laid across a lane): nothing comes in
+            for (size_t i : pocket) trap[i] = 1;
+            return;
+        }
+        // Steps to the mouth inside the pocket.
+        for (size_t i : pocket) steps[i] = -1;
+        std::deque<size_t> queue{static_cast<size_t>(mouth)};
+        steps[static_cast<size_t>(mouth)] = 0;
+        std::vector<uint8_t> inPocket(cells, 0);
+        for (size_t i : pocket) inPocket[i] = 1;
+        while (!queue.empty()) {
+            const size_t c = queue.front();
+            queue.pop_front();
+            for (Step d : kSteps) {
+                const CellRef q = neighbour(cellAt(c), d);
+                if (!s.inside(q.col, q.row) || !inPocket[index(q)] || steps[index(q)] >= 0) continue;
+                steps[index(q)] = steps[c] + 1;
+                queue.push_back(index(q));
             }
         }
+        const int mouthArrival = arrival[static_cast<size_t>(mouth)];
+        for (size_t i : pocket) {
+            if (monsterInside || (steps[i] >= 0 && mouthArrival < (steps[i] + 1) * F)) trap[i] = 1;
+        }
+        steps[static_cast<size_t>(mouth)] = -1;
+    };
+    // A pocket with no way round inside it (a lane, a lane with a branch) is one however
+    // long; one with a loop only while small.
+    std::vector<uint8_t> mark(cells, 0);
+    auto pocketLike = [&](const std::vector<size_t>& pocket) {
+        if (static_cast<int>(pocket.size()) <= kPocketCells) return true;
+        for (size_t i : pocket) mark[i] = 1;
+        size_t links = 0;
+        for (size_t i : pocket) {
+            for (Step d : {Step::Down, Step::Right}) {
+                const CellRef q = neighbour(cellAt(i), d);
+                if (s.inside(q.col, q.row) && mark[index(q)]) ++links;
+            }
+        }
+        for (size_t i : pocket) mark[i] = 0;
+        return links + 1 == pocket.size();
+    };
+    // Each side a cut cell parts off is a pocket when it is no larger than the rest: the
+    // ground below one of its neighbours in the walk, or, for the cell's own side toward
+    // where the walk began, all that is left of the ground besides.
+    std::vector<size_t> pocket;
+    auto part = [&](const std::vector<size_t>& side, size_t mouth) {
+        const auto& comp = components[static_cast<size_t>(component[mouth])];
+        if (!side.empty() && 2 * side.size() + 1 <= static_cast<size_t>(comp.second - comp.first) &&
+            pocketLike(side))
+            markPocket(side, static_cast<int>(mouth));
+    };
+    std::vector<uint8_t> parted(cells, 0);
+    for (const Cut& cut : cuts) {
+        const int first = disc[cut.below];
+        pocket.assign(order.begin() + first, order.begin() + first + size[cut.below]);
+        part(pocket, cut.mouth);
+        // The mouth's own side, once a mouth: its ground but the mouth and all sides below it.
+        if (parent[cut.mouth] < 0 || parted[cut.mouth]) continue;
+        parted[cut.mouth] = 1;
+        const auto& comp = components[static_cast<size_t>(component[cut.mouth])];
+        std::vector<std::pair<int, int>> below;
+        for (const Cut& other : cuts) {
+            if (other.mouth == cut.mouth)
+                below.push_back({disc[other.below], disc[other.below] + size[other.below]});
+        }
+        pocket.clear();
+        for (int d = comp.first; d < comp.second; ++d) {
+            const size_t c = order[static_cast<size_t>(d)];
+            if (c == cut.mouth) continue;
+            if (std::any_of(below.begin(), below.end(),
+                            [&](const std::pair<int, int>& b) { return d >= b.first && d < b.second; }))
+                continue;
+            pocket.push_back(c);
+        }
+        part(pocket, cut.mouth);
+    }
+    for (const auto& comp : components) {
+        if (comp.second - comp.first > kPocketCells) continue;
+        pocket.assign(order.begin() + comp.first, order.begin() + comp.second);
+        markPocket(pocket, -1);
     }
     return trap;
 }
@@ -601,7 +738,6 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return all;
     }();
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
-    auto anywhere = [](CellRef, int) { return true; };
     auto monsterWithin = [&](CellRef c, int steps) {
         return std::any_of(s.monsters.begin(), s.monsters.end(), [&](const CellRef& m) {
             return std::abs(m.col - c.col) + std::abs(m.row - c.row) <= steps;
@@ -632,11 +768,12 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         e.goal = "escape";
         double best = 1e18;
         std::vector<uint8_t> visited(static_cast<size_t>(s.cols * s.rows), 0);
-        // With a monster at arm's length, a way that starts by standing here (for a lane to
-        // clear, however good the place it leads to) is none: the monster comes first.
-        const bool beside = nearMonster(s.player);
+        // With a monster two cells off, a way that starts by standing here (for a lane to
+        // clear, however good the place it leads to) is none: the monster comes first, and
+        // a step put off is a step past what is foreseen of its walk.
+        const bool close = monsterWithin(s.player, 2);
         auto visit = [&](CellRef c, int t, Step first) {
-            if (visited[index(c)] || (beside && first == Step::None)) return false;
+            if (visited[index(c)] || (close && first == Step::None)) return false;
             visited[index(c)] = 1;
             const double cost = t + placeCost(s, c, pockets);
             if (cost < best) {
@@ -734,8 +871,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                            [&](const BombInfo& b) { return b.col == c.col && b.row == c.row; });
     };
     // A bomb laid at `at` is safe when a way out of every cross exists in time.
-    auto canBomb = [&](CellRef at, Step* out) {
-        Snapshot after = s;
+    auto canBombIn = [&](const Snapshot& from, CellRef at, Step* out) {
+        Snapshot after = from;
         after.player = at;
         after.bombs.push_back({at.col, at.row, s.power, kFuseFrames});
         after.cells[index(at)] = Cell::Bomb;
@@ -744,10 +881,60 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         // swept before the cross has burnt out is a trap.
         const std::vector<uint8_t> keepAfter = wayOut(after, dangerAfter);
         if (!keepAfter[index(at) * (kMaxSlots + 1)]) return false;
-        Path p = _search(after, dangerAfter, anywhere, true, &keepAfter);
+        // Nor into a pocket a monster may close: the player waits there for the flames.
+        const std::vector<uint8_t> pocketsAfter = trapPockets(after);
+        Path p = _search(
+            after, dangerAfter, [&](CellRef c, int) { return !pocketsAfter[index(c)]; }, true, &keepAfter);
         if (!p.found || p.frames + s.framesPerCell >= kFuseFrames) return false;
         *out = p.first;
         return true;
+    };
+    auto canBomb = [&](CellRef at, Step* out) { return canBombIn(s, at, out); };
+    // A place to bomb from is walked to only when the bomb can be laid there on arrival,
+    // as far as the fixed dangers tell (the monsters will have moved): a player that
+    // walked in with a launcher's shots may find every way out against them, and stand
+    // there for good. Unknown (a bomb or flame that changes things first, too far ahead,
+    // or the checks of this plan used up) counts as yes, as before.
+    int arrivalChecks = 0;
+    std::vector<int> bombsWhen;
+    std::vector<std::vector<CellRef>> bombsCross;
+    _explosions(s, &bombsWhen, &bombsCross);
+    const bool bombsComing =
+        std::any_of(s.bombs.begin(), s.bombs.end(), [](const BombInfo& b) { return b.appearsIn > 0; });
+    auto bombableOnArrival = [&](CellRef at, int t) {
+        if (s.timed.empty() || bombsComing || t == 0 || t > kArrivalCheckFrames ||
+            arrivalChecks >= kArrivalChecks)
+            return true;
+        ++arrivalChecks;
+        // The level as it will be `t` frames from now, monsters left out.
+        Snapshot later = s;
+        later.monsters.clear();
+        later.walkers.clear();
+        later.flames.clear();
+        later.bombs.clear();
+        later.timed.clear();
+        auto burnsUntil = [&](CellRef c, int until) {
+            if (until >= t) later.timed.push_back({c, 0, until - t});
+        };
+        for (const CellRef& f : s.flames) burnsUntil(f, kFlameFrames);
+        for (size_t i = 0; i < s.bombs.size(); ++i) {
+            BombInfo b = s.bombs[i];
+            if (bombsWhen[i] == INT_MAX || bombsWhen[i] > t) {
+                if (b.framesLeft >= 0) b.framesLeft = bombsWhen[i] - t;
+                later.bombs.push_back(b);
+                continue;
+            }
+            // Gone off by then: its cell and the blocks it burns are open ground.
+            for (const CellRef& c : bombsCross[i]) {
+                burnsUntil(c, bombsWhen[i] + kFlameFrames);
+                later.cells[index(c)] = Cell::Free;
+            }
+        }
+        for (const TimedDanger& td : s.timed) {
+            if (td.to >= t) later.timed.push_back({td.at, std::max(0, td.from - t), td.to - t});
+        }
+        Step ignored = Step::None;
+        return canBombIn(later, at, &ignored);
     };
     // 3. A bomb here when its cross reaches a block or likely catches a monster.
     if (s.bombsLeft > 0 && !bombAt(s.player) &&
@@ -782,7 +969,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 s, danger,
                 [&](CellRef c, int t) {
                     return c.col == k.col && c.row == k.row &&
-                           (!item || (pickUpSafe(c, t) && keepsWayOut(c, t)));
+                           (item ? pickUpSafe(c, t) && keepsWayOut(c, t) : bombableOnArrival(c, t));
                 },
                 !item, keep, &crosses);
             if (p.found && startsWell(p)) {
@@ -820,7 +1007,10 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // 6. Toward the nearest block to break, else toward where a monster is most
     //    likely caught, else toward the nearest monster.
     Path p = _search(
-        s, danger, [&](CellRef c, int) { return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && !inTrap(c); },
+        s, danger,
+        [&](CellRef c, int t) {
+            return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && !inTrap(c) && bombableOnArrival(c, t);
+        },
         true, keep, &crosses);
     if (p.found && p.first != Step::None) {
         d.goal = "approach";

@@ -350,15 +350,52 @@ TEST(GridPlannerTest, ADeadEndIsATrapWhenAMonsterReachesItsMouthFirst) {
         const std::vector<uint8_t> pockets = g.trapPockets(s);
         EXPECT_EQ(c.tip, g.placeCost(s, {4, 4}, pockets) > g.placeCost(s, {4, 4})) << c.what;
     }
-    // A lane closed at both ends lets nothing in.
+    // A lane closed at both ends lets nothing in, but a monster already in one walks up
+    // to the player.
     Snapshot closed = drawn({
         "#######",
         "#.....#",
+        "###x###",
+        "#.....#",
         "#######",
     });
-    closed.walkers = {{{1, 1}, {1, 1}, 16}};
-    const std::vector<uint8_t> none = g.trapPockets(closed);
-    EXPECT_TRUE(std::none_of(none.begin(), none.end(), [](uint8_t t) { return t != 0; }));
+    closed.walkers = {{{1, 3}, {1, 3}, 80}};
+    const std::vector<uint8_t> pockets = g.trapPockets(closed);
+    for (int col = 1; col <= 5; ++col) {
+        EXPECT_FALSE(pockets[static_cast<size_t>(1 * closed.cols + col)])
+            << "nothing gets into the upper lane";
+        EXPECT_TRUE(pockets[static_cast<size_t>(3 * closed.cols + col)])
+            << "column " << col << " of the lower lane";
+    }
+}
+
+TEST(GridPlannerTest, APocketRoundACornerIsATrapLikeALane) {
+    // Behind the mouth at (4,2) lie five cells with a branch: no lane, but one way out all
+    // the same. A monster two cells from the mouth reaches it before the player at (2,4)
+    // is out; with the pocket opened at the bottom, there is a way round.
+    Snapshot s = drawn({
+        "#########",
+        "#.......#",
+        "####.####",
+        "##...####",
+        "##P.#####",
+        "#########",
+    });
+    s.walkers = {{{2, 1}, {2, 1}, 32}};
+    s.monsters = {{2, 1}};
+    const GridPlanner g;
+    auto trapped = [&](const Snapshot& at, int col, int row) {
+        return g.trapPockets(at)[static_cast<size_t>(row * at.cols + col)] != 0;
+    };
+    EXPECT_TRUE(trapped(s, 2, 4));
+    EXPECT_TRUE(trapped(s, 2, 3));
+    EXPECT_FALSE(trapped(s, 4, 1)) << "the corridor past the mouth has ways on";
+    Snapshot opened = s;
+    opened.cells[static_cast<size_t>(4 * s.cols + 4)] = Cell::Free;
+    opened.cells[static_cast<size_t>(4 * s.cols + 5)] = Cell::Free;
+    opened.cells[static_cast<size_t>(3 * s.cols + 5)] = Cell::Free;
+    opened.cells[static_cast<size_t>(2 * s.cols + 5)] = Cell::Free;
+    EXPECT_FALSE(trapped(opened, 2, 4)) << "a second way out, round by (5,2)";
 }
 
 TEST(GridPlannerTest, AStepAwayFromADenSideStirsItWhenWhatComesOutTouches) {
@@ -627,15 +664,55 @@ TEST(GridPlannerTest, ATravellingObjectsTripEndsAtTheFirstObstacleItsBoxMeets) {
               autoplay::framesToObstacle(col, 81, 81, 78, 78, 0, 1.2f, 1000, false));  // 161 / 1.2 = 134.2
 }
 
-TEST(GridPlannerTest, BesideAMonsterTheEscapeNeverStartsByStandingStill) {
-    // A monster in the niche below the player. The quiet ends of the corridor are better
-    // places than the cells beside the player, but lanes swept for a while cross the way to
-    // both: a way there that first waits here lets the monster touch the player.
-    Snapshot s = drawn({"###########", "#.........#", "#####M#####", "###########"}, 1, 0);
-    s.player = {5, 1};
-    s.timed = {{{3, 1}, 0, 60}, {{7, 1}, 0, 60}};
+TEST(GridPlannerTest, NearAMonsterTheEscapeNeverStartsByStandingStill) {
+    // A monster in the niche below the player, at arm's length or two cells down. The quiet
+    // ends of the corridor are better places than the cells beside the player, but lanes
+    // swept for a while cross the way to both: a way there that first waits here lets the
+    // monster come up to the player (and a step put off is one past what is foreseen of
+    // the monster's walk).
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"beside", {"###########", "#.........#", "#####M#####", "###########"}},
+        {"two cells off", {"###########", "#.........#", "#####.#####", "#####M#####", "###########"}},
+    };
+    for (const Case& c : cases) {
+        Snapshot s = drawn(c.lines, 1, 0);
+        s.player = {5, 1};
+        s.walkers = {{s.monsters[0], s.monsters[0], 32}};
+        s.timed = {{{3, 1}, 0, 60}, {{7, 1}, 0, 60}};
+        const GridPlanner g;
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ("escape", d.goal) << c.what;
+        EXPECT_NE(static_cast<int>(Step::None), static_cast<int>(d.step)) << c.what;
+    }
+}
+
+TEST(GridPlannerTest, APlaceToBombFromIsWalkedToOnlyWhenTheBombCanBeLaidThereOnArrival) {
+    // The block at (3,1) is bombed from (2,1), three steps off; the one at (6,3) from (5,3),
+    // four. A lane sweeps (1,1) from frame 64 on: the player gets to (2,1) before it, but
+    // a bomb laid there would leave no way out past it, and standing there it would wait
+    // for the lane to end. The farther block is bombed instead.
+    Snapshot s = drawn({
+        "########",
+        "#..x####",
+        "#.######",
+        "#P....x#",
+        "########",
+    });
+    s.timed.push_back({{1, 1}, 64, 400});
     const GridPlanner g;
-    const autoplay::Decision d = g.plan(s);
-    EXPECT_EQ("escape", d.goal);
-    EXPECT_NE(static_cast<int>(Step::None), static_cast<int>(d.step));
+    autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("approach", d.goal);
+    EXPECT_EQ(5, d.target.col);
+    EXPECT_EQ(3, d.target.row);
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
+    // With the lane gone, the nearer block is the one.
+    s.timed.clear();
+    d = g.plan(s);
+    EXPECT_EQ("approach", d.goal);
+    EXPECT_EQ(2, d.target.col);
+    EXPECT_EQ(1, d.target.row);
 }
