@@ -362,6 +362,7 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
     // there is two steps past it (at the mouth and one beyond), or where a monster is in it
     // already: the monster walks up to the player, who has nowhere to go.
     std::vector<int> steps(cells, -1);
+    std::vector<uint8_t> inPocket(cells, 0);
     auto markPocket = [&](const std::vector<size_t>& pocket, int mouth) {
         // In a long lane a monster inside may still be far off; its way to the mouth tells.
         bool monsterInside = false;
@@ -377,7 +378,6 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
         for (size_t i : pocket) steps[i] = -1;
         std::deque<size_t> queue{static_cast<size_t>(mouth)};
         steps[static_cast<size_t>(mouth)] = 0;
-        std::vector<uint8_t> inPocket(cells, 0);
         for (size_t i : pocket) inPocket[i] = 1;
         while (!queue.empty()) {
             const size_t c = queue.front();
@@ -392,6 +392,7 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
         const int mouthArrival = arrival[static_cast<size_t>(mouth)];
         for (size_t i : pocket) {
             if (monsterInside || (steps[i] >= 0 && mouthArrival < (steps[i] + 1) * F)) trap[i] = 1;
+            inPocket[i] = 0;
         }
         steps[static_cast<size_t>(mouth)] = -1;
     };
@@ -415,21 +416,24 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
     // ground below one of its neighbours in the walk, or, for the cell's own side toward
     // where the walk began, all that is left of the ground besides.
     std::vector<size_t> pocket;
-    auto part = [&](const std::vector<size_t>& side, size_t mouth) {
+    auto small = [&](int side, size_t mouth) {
         const auto& comp = components[static_cast<size_t>(component[mouth])];
-        if (!side.empty() && 2 * side.size() + 1 <= static_cast<size_t>(comp.second - comp.first) &&
-            pocketLike(side))
-            markPocket(side, static_cast<int>(mouth));
+        return side > 0 && 2 * side + 1 <= comp.second - comp.first;
     };
+    std::vector<int> partedBelow(cells, 0);  // cells parted off below each mouth
+    for (const Cut& cut : cuts) partedBelow[cut.mouth] += size[cut.below];
     std::vector<uint8_t> parted(cells, 0);
     for (const Cut& cut : cuts) {
         const int first = disc[cut.below];
-        pocket.assign(order.begin() + first, order.begin() + first + size[cut.below]);
-        part(pocket, cut.mouth);
+        if (small(size[cut.below], cut.mouth)) {
+            pocket.assign(order.begin() + first, order.begin() + first + size[cut.below]);
+            if (pocketLike(pocket)) markPocket(pocket, static_cast<int>(cut.mouth));
+        }
         // The mouth's own side, once a mouth: its ground but the mouth and all sides below it.
         if (parent[cut.mouth] < 0 || parted[cut.mouth]) continue;
         parted[cut.mouth] = 1;
         const auto& comp = components[static_cast<size_t>(component[cut.mouth])];
+        if (!small(comp.second - comp.first - 1 - partedBelow[cut.mouth], cut.mouth)) continue;
         std::vector<std::pair<int, int>> below;
         for (const Cut& other : cuts) {
             if (other.mouth == cut.mouth)
@@ -444,7 +448,7 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
                 continue;
             pocket.push_back(c);
         }
-        part(pocket, cut.mouth);
+        if (pocketLike(pocket)) markPocket(pocket, static_cast<int>(cut.mouth));
     }
     for (const auto& comp : components) {
         if (comp.second - comp.first > kPocketCells) continue;
@@ -871,12 +875,19 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                            [&](const BombInfo& b) { return b.col == c.col && b.row == c.row; });
     };
     // A bomb laid at `at` is safe when a way out of every cross exists in time.
-    auto canBombIn = [&](const Snapshot& from, CellRef at, Step* out) {
+    // With `roughly`, any place to stay out of the cross will do (the cheap check of a
+    // place ahead: the sweeps that may follow there are not foreseen that far anyway).
+    auto canBombIn = [&](const Snapshot& from, CellRef at, Step* out, bool roughly) {
         Snapshot after = from;
         after.player = at;
         after.bombs.push_back({at.col, at.row, s.power, kFuseFrames});
         after.cells[index(at)] = Cell::Bomb;
         const Windows dangerAfter = dangerWindows(after);
+        if (roughly) {
+            Path p = _search(
+                after, dangerAfter, [](CellRef, int) { return true; }, true);
+            return p.found && p.frames + s.framesPerCell < kFuseFrames;
+        }
         // Out of the cross to a place that keeps a way out: a pocket reached in time but
         // swept before the cross has burnt out is a trap.
         const std::vector<uint8_t> keepAfter = wayOut(after, dangerAfter);
@@ -889,7 +900,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         *out = p.first;
         return true;
     };
-    auto canBomb = [&](CellRef at, Step* out) { return canBombIn(s, at, out); };
+    auto canBomb = [&](CellRef at, Step* out) { return canBombIn(s, at, out, false); };
     // A place to bomb from is walked to only when the bomb can be laid there on arrival,
     // as far as the fixed dangers tell (the monsters will have moved): a player that
     // walked in with a launcher's shots may find every way out against them, and stand
@@ -934,7 +945,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             if (td.to >= t) later.timed.push_back({td.at, std::max(0, td.from - t), td.to - t});
         }
         Step ignored = Step::None;
-        return canBombIn(later, at, &ignored);
+        return canBombIn(later, at, &ignored, true);
     };
     // 3. A bomb here when its cross reaches a block or likely catches a monster.
     if (s.bombsLeft > 0 && !bombAt(s.player) &&
