@@ -361,7 +361,6 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
     // A pocket is a trap where a monster may reach its mouth before the player standing
     // there is two steps past it (at the mouth and one beyond), or where a monster is in it
     // already: the monster walks up to the player, who has nowhere to go.
-    std::vector<int> steps(cells, -1);
     std::vector<uint8_t> inPocket(cells, 0);
     auto markPocket = [&](const std::vector<size_t>& pocket, int mouth) {
         // In a long lane a monster inside may still be far off; its way to the mouth tells.
@@ -375,26 +374,13 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
             return;
         }
         // Steps to the mouth inside the pocket.
-        for (size_t i : pocket) steps[i] = -1;
-        std::deque<size_t> queue{static_cast<size_t>(mouth)};
-        steps[static_cast<size_t>(mouth)] = 0;
         for (size_t i : pocket) inPocket[i] = 1;
-        while (!queue.empty()) {
-            const size_t c = queue.front();
-            queue.pop_front();
-            for (Step d : kSteps) {
-                const CellRef q = neighbour(cellAt(c), d);
-                if (!s.inside(q.col, q.row) || !inPocket[index(q)] || steps[index(q)] >= 0) continue;
-                steps[index(q)] = steps[c] + 1;
-                queue.push_back(index(q));
-            }
-        }
+        const std::vector<int> steps = stepsOver(s, cellAt(static_cast<size_t>(mouth)), inPocket);
         const int mouthArrival = arrival[static_cast<size_t>(mouth)];
         for (size_t i : pocket) {
             if (monsterInside || (steps[i] >= 0 && mouthArrival < (steps[i] + 1) * F)) trap[i] = 1;
             inPocket[i] = 0;
         }
-        steps[static_cast<size_t>(mouth)] = -1;
     };
     // A pocket with no way round inside it (a lane, a lane with a branch) is one however
     // long; one with a loop only while small.
@@ -907,16 +893,15 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // there for good. Unknown (a bomb or flame that changes things first, too far ahead,
     // or the checks of this plan used up) counts as yes, as before.
     int arrivalChecks = 0;
-    std::vector<int> bombsWhen;
+    std::vector<int> bombsWhen;  // when each bomb goes off and what it burns, found at the first check
     std::vector<std::vector<CellRef>> bombsCross;
-    _explosions(s, &bombsWhen, &bombsCross);
     const bool bombsComing =
         std::any_of(s.bombs.begin(), s.bombs.end(), [](const BombInfo& b) { return b.appearsIn > 0; });
     auto bombableOnArrival = [&](CellRef at, int t) {
         if (s.timed.empty() || bombsComing || t == 0 || t > kArrivalCheckFrames ||
             arrivalChecks >= kArrivalChecks)
             return true;
-        ++arrivalChecks;
+        if (arrivalChecks++ == 0) _explosions(s, &bombsWhen, &bombsCross);
         // The level as it will be `t` frames from now, monsters left out.
         Snapshot later = s;
         later.monsters.clear();
