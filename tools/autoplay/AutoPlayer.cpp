@@ -755,6 +755,12 @@ void AutoPlayer::_steer(const Snapshot& now) {
     s.seekWaited = _seekWaited;
     const Decision before = _last;
     _last = _planner.plan(s);
+    if (_vainArrivals.giveUp(before, s.player, _last)) {
+        fl::logDebug("autoplay: gives up (%d,%d), never bombed from", s.player.col, s.player.row);
+        _givenUp.push_back(s.player);
+        s.givenUp = _givenUp;
+        _last = _planner.plan(s);
+    }
     // Counted over one stretch of seeking: once waited out, the stretch walks to its end.
     if (_last.goal != "seek")
         _seekWaited = 0;
@@ -864,6 +870,7 @@ void AutoPlayer::_startLevel(size_t index) {
     _bombSeen.clear();
     _last = Decision();
     _givenUp.clear();
+    _vainArrivals.clear();
     _chased = CellRef{-1, -1};
     _winWait = 0;
     _lastSeenAt.clear();

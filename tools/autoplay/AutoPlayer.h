@@ -108,6 +108,7 @@ private:
     uint64_t _chasedSince = 0;
     int _seekWaited = 0;  // frames of the current wait on a "seek" plan
     std::vector<CellRef> _givenUp;
+    VainArrivals _vainArrivals;
     // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).
     std::map<const Bomb*, uint64_t> _bombSeen;
     // Where each travelling hurt box was last frame, for its speed (a lookup only).

@@ -174,6 +174,12 @@ LaneEnd laneEnd(const Snapshot& s, CellRef from, CellRef c, std::vector<CellRef>
 
 }  // namespace
 
+bool VainArrivals::giveUp(const Decision& before, CellRef at, const Decision& now) {
+    if (before.goal != "approach" || before.target.col != at.col || before.target.row != at.row || now.layBomb)
+        return false;
+    return ++_count[{at.col, at.row}] == kGiveUpAfter;
+}
+
 Cell Snapshot::at(int col, int row) const {
     if (!inside(col, row)) return Cell::Solid;
     return cells[static_cast<size_t>(row * cols + col)];
@@ -280,7 +286,7 @@ Windows GridPlanner::_burnWindows(const Snapshot& s) const {
     return danger;
 }
 
-std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
+std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s, const std::vector<int>* burnsUntil) const {
     const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
     std::vector<uint8_t> trap(cells, 0);
     if (s.walkers.empty()) return trap;
@@ -289,6 +295,7 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
         return CellRef{static_cast<int>(i) % s.cols, static_cast<int>(i) / s.cols};
     };
     // The earliest frame a monster may stand on each cell, walking its shortest way.
+    // Monsters may still cross a cross before it burns: their ground stays as it is.
     const std::vector<uint8_t> ground = monsterGround(s);
     std::vector<int> arrival(cells, INT_MAX);
     std::vector<uint8_t> monsterOn(cells, 0);
@@ -302,8 +309,12 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
         }
     }
     const int F = std::max(1, s.framesPerCell);
+    // The player's ground: traps, never entered, close it as walls do.
     std::vector<uint8_t> open(cells, 0);
-    for (size_t i = 0; i < cells; ++i) open[i] = s.cells[i] == Cell::Free ? 1 : 0;
+    for (size_t i = 0; i < cells; ++i) open[i] = s.cells[i] == Cell::Free && !(burnsUntil && (*burnsUntil)[i] > 0) ? 1 : 0;
+    for (const CellRef& h : s.hazards) {
+        if (s.inside(h.col, h.row)) open[index(h)] = 0;
+    }
 
     // Pockets are pieces of ground that one cell, the mouth, cuts off from the rest:
     // a dead-end lane, or a few cells round a corner behind one. The cut cells come from a
@@ -373,12 +384,21 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s) const {
             for (size_t i : pocket) trap[i] = 1;
             return;
         }
-        // Steps to the mouth inside the pocket.
+        // Steps to the mouth inside the pocket, after the flames that close it are out.
+        int held = 0;
+        if (burnsUntil) {
+            for (size_t i : pocket) {
+                for (Step d : kSteps) {
+                    const CellRef q = neighbour(cellAt(i), d);
+                    if (s.inside(q.col, q.row)) held = std::max(held, (*burnsUntil)[index(q)]);
+                }
+            }
+        }
         for (size_t i : pocket) inPocket[i] = 1;
         const std::vector<int> steps = stepsOver(s, cellAt(static_cast<size_t>(mouth)), inPocket);
         const int mouthArrival = arrival[static_cast<size_t>(mouth)];
         for (size_t i : pocket) {
-            if (monsterInside || (steps[i] >= 0 && mouthArrival < (steps[i] + 1) * F)) trap[i] = 1;
+            if (monsterInside || (steps[i] >= 0 && mouthArrival < held + (steps[i] + 1) * F)) trap[i] = 1;
             inPocket[i] = 0;
         }
     };
@@ -711,6 +731,15 @@ Decision GridPlanner::plan(const Snapshot& s) const {
         Decision again = _plan(past);
         if (again.step != Step::None || again.layBomb) return again;
     }
+    // So is a plan that only seeks the monsters, with no place to catch one off them: the
+    // ground kept clear of dens may be shut in by traps and a monster's lane, and seeking
+    // there goes round in it for good.
+    if (!s.dens.empty() && d.goal == "seek") {
+        Snapshot past = s;
+        past.dens.clear();
+        Decision again = _plan(past);
+        if (again.goal != "seek" && (again.step != Step::None || again.layBomb)) return again;
+    }
     return d;
 }
 
@@ -742,7 +771,17 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // Places to stay keep a way out of what is foreseen; when none is left from here
     // (cornered already), the nearest place safe by itself is still the best try.
     const std::vector<uint8_t> wayOutNow = wayOut(s, danger);
-    const std::vector<uint8_t> pockets = trapPockets(s);
+    const bool inCross = !safeFrom(crosses[index(s.player)], 0);
+    // Out of a cross the player waits for it to burn out: the cells it burns close the
+    // ground beside it till then, and a cell they leave with one way out is a pocket.
+    const std::vector<uint8_t> pockets = [&] {
+        if (!inCross) return trapPockets(s);
+        std::vector<int> burnsUntil(crosses.size(), 0);
+        for (size_t i = 0; i < crosses.size(); ++i) {
+            for (const auto& w : crosses[i]) burnsUntil[i] = std::max(burnsUntil[i], w.second);
+        }
+        return trapPockets(s, &burnsUntil);
+    }();
     auto inTrap = [&](CellRef c) { return s.inside(c.col, c.row) && pockets[index(c)] != 0; };
     const std::vector<uint8_t>* keep = wayOutNow[index(s.player) * (kMaxSlots + 1)] ? &wayOutNow : nullptr;
     auto keepsWayOut = [&](CellRef c, int t) {
@@ -800,7 +839,6 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return e;
     };
     const bool safeHere = safeToStay(danger[index(s.player)], 0);
-    const bool inCross = !safeFrom(crosses[index(s.player)], 0);
     // Into the open door first: the level ends there, and the way is checked step by step.
     if (s.doorOpen && s.inside(s.door.col, s.door.row) && !onHazard(s.player)) {
         auto door = [&](CellRef c, int) { return c.col == s.door.col && c.row == s.door.row; };
@@ -810,6 +848,29 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             Snapshot past = s;
             past.dens.clear();
             p = _search(past, danger, door, false);
+        }
+        if (p.found && p.first != Step::None) {
+            // The search waits in whole cells' time only: where a lane's gap opens part of a
+            // cell's time from now, a way round (or a step away and back) looks sooner than
+            // standing, and is taken, and the gap is missed every time round. So where the
+            // player may stay, a way later than the straight walk is set against standing
+            // a few frames first.
+            const int F = std::max(1, s.framesPerCell);
+            const int straight = walkDistances(s, s.door)[index(s.player)] * F;
+            for (int wait = 1; safeHere && straight >= 0 && p.frames > straight && wait < F; ++wait) {
+                Windows later = danger;
+                for (auto& cell : later) {
+                    for (auto& w : cell) {
+                        w.first -= wait;
+                        w.second -= wait;
+                    }
+                }
+                const Path q = _search(s, later, door, false);
+                if (q.found && wait + q.frames < p.frames) {
+                    p.first = Step::None;
+                    break;
+                }
+            }
         }
         if (p.found) {
             d.goal = "door";
@@ -869,19 +930,18 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         after.bombs.push_back({at.col, at.row, s.power, kFuseFrames});
         after.cells[index(at)] = Cell::Bomb;
         const Windows dangerAfter = dangerWindows(after);
-        if (roughly) {
-            Path p = _search(
-                after, dangerAfter, [](CellRef, int) { return true; }, true);
-            return p.found && p.frames + s.framesPerCell < kFuseFrames;
-        }
         // Out of the cross to a place that keeps a way out: a pocket reached in time but
-        // swept before the cross has burnt out is a trap.
-        const std::vector<uint8_t> keepAfter = wayOut(after, dangerAfter);
-        if (!keepAfter[index(at) * (kMaxSlots + 1)]) return false;
-        // Nor into a pocket a monster may close: the player waits there for the flames.
-        const std::vector<uint8_t> pocketsAfter = trapPockets(after);
+        // swept before the cross has burnt out is a trap. Where the way ends is left to the
+        // escape, which reads the pockets as the flames leave them: asked here too, it finds
+        // none on ground that is all pockets (a tree of lanes between blocks), and the
+        // blocks that would open it are never bombed.
+        std::vector<uint8_t> keepAfter;
+        if (!roughly) {
+            keepAfter = wayOut(after, dangerAfter);
+            if (!keepAfter[index(at) * (kMaxSlots + 1)]) return false;
+        }
         Path p = _search(
-            after, dangerAfter, [&](CellRef c, int) { return !pocketsAfter[index(c)]; }, true, &keepAfter);
+            after, dangerAfter, [](CellRef, int) { return true; }, true, roughly ? nullptr : &keepAfter);
         if (!p.found || p.frames + s.framesPerCell >= kFuseFrames) return false;
         *out = p.first;
         return true;

@@ -12,6 +12,7 @@
 // it has gone.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,21 @@ struct Decision {
     CellRef target{-1, -1};
 };
 
+/// Arrivals at places to bomb from where no bomb is then laid (no way out of the cross
+/// opens there). The next approach walks back to such a place for good, so it is given
+/// up after a few.
+class VainArrivals {
+public:
+    static constexpr int kGiveUpAfter = 4;
+    /// Counts the step from `before` to `now` taken at `at`; true when it was the arrival
+    /// that gives the place up.
+    bool giveUp(const Decision& before, CellRef at, const Decision& now);
+    void clear() { _count.clear(); }
+
+private:
+    std::map<std::pair<int, int>, int> _count;  // by (col, row)
+};
+
 /// Frames until a box moving `dx`, `dy` points a frame meets a cell that ends a
 /// travelling object's trip: anything but free ground, and a bomb only with `bombsToo`.
 /// The box is in map points, y up from the map's bottom edge, cells 80 points wide;
@@ -146,10 +162,12 @@ public:
     /// As above, with `pockets` from `trapPockets` (cells whose dead end is worse still).
     double placeCost(const Snapshot& s, CellRef c, const std::vector<uint8_t>& pockets) const;
 
-    /// Cells in a dead end (a lane with one way out) whose mouth a monster may reach
-    /// before the player standing there is out of it: once the monster comes in, the
-    /// player has nowhere left to go.
-    std::vector<uint8_t> trapPockets(const Snapshot& s) const;
+    /// Cells in a pocket (ground one cell, its mouth, cuts off) whose mouth a monster may
+    /// reach before the player standing there is out of it, or with a monster in it: once
+    /// the monster comes in, the player has nowhere left to go. `burnsUntil`, when given,
+    /// holds for each cell the frame its flames (to come) are out, 0 for none: such cells
+    /// close the ground till then, and a pocket they close holds the player in till then.
+    std::vector<uint8_t> trapPockets(const Snapshot& s, const std::vector<int>* burnsUntil = nullptr) const;
 
     /// The chance that a bomb laid now at `c` catches at least one monster,
     /// from each monster's random walk up to the end of the flames.

@@ -367,6 +367,20 @@ TEST(GridPlannerTest, ADeadEndIsATrapWhenAMonsterReachesItsMouthFirst) {
         EXPECT_TRUE(pockets[static_cast<size_t>(3 * closed.cols + col)])
             << "column " << col << " of the lower lane";
     }
+    // A trap is never stepped on: the cell below it is a dead end, open as the trap is.
+    Snapshot underTrap = drawn({
+        "#######",
+        "#..^..#",
+        "###.###",
+        "#.....#",
+        "#######",
+    });
+    underTrap.walkers = {{{1, 3}, {1, 3}, 16}};
+    underTrap.monsters = {{1, 3}};
+    EXPECT_TRUE(g.trapPockets(underTrap)[static_cast<size_t>(2 * underTrap.cols + 3)]);
+    underTrap.hazards.clear();
+    EXPECT_FALSE(g.trapPockets(underTrap)[static_cast<size_t>(2 * underTrap.cols + 3)])
+        << "without the trap a way leads on up";
 }
 
 TEST(GridPlannerTest, APocketRoundACornerIsATrapLikeALane) {
@@ -715,4 +729,117 @@ TEST(GridPlannerTest, APlaceToBombFromIsWalkedToOnlyWhenTheBombCanBeLaidThereOnA
     EXPECT_EQ("approach", d.goal);
     EXPECT_EQ(2, d.target.col);
     EXPECT_EQ(1, d.target.row);
+}
+
+TEST(GridPlannerTest, ACellTheCrossLeavesWithOneWayOutHoldsThePlayerTillTheFlamesAreOut) {
+    // A fresh bomb at (4,4), its flames out in 246 frames. The cell (5,3) above the player is
+    // on a way round through (5,4), but while that burns its one way out is up, and the
+    // player waits there for the flames: a slow monster (80 frames a cell) that reaches the
+    // mouth (5,2) before they are out closes it.
+    const std::vector<std::string> map = {
+        "#########",
+        "#.......#",
+        "#.......#",
+        "#####.#.#",
+        "#...bP..#",
+        "#########",
+    };
+    struct Case {
+        const char* what;
+        CellRef monster;
+        bool trapWhileBurning;
+    };
+    const Case cases[] = {
+        {"three cells from the mouth: there in 240 frames", {2, 2}, true},
+        {"four cells off: there in 320, after the flames", {1, 2}, false},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn(map);
+        s.monsters = {c.monster};
+        s.walkers = {{c.monster, c.monster, 80}};
+        std::vector<int> burnsUntil(s.cells.size(), 0);
+        for (const CellRef& b : g.crossOf(s, {4, 4}, 1))
+            burnsUntil[static_cast<size_t>(b.row * s.cols + b.col)] = autoplay::kFuseFrames + autoplay::kFlameFrames;
+        const size_t hideout = static_cast<size_t>(3 * s.cols + 5);
+        EXPECT_FALSE(g.trapPockets(s)[hideout]) << c.what << ": a way round before the flames";
+        EXPECT_EQ(c.trapWhileBurning, g.trapPockets(s, &burnsUntil)[hideout] != 0) << c.what;
+        EXPECT_EQ("escape", g.plan(s).goal) << c.what;
+    }
+}
+
+TEST(GridPlannerTest, TheDoorIsReachedThroughALaneGapThatOpensPartWayThroughACellsTime) {
+    // The lane cell (3,1) between the player and the door may be entered only 49 to 51 frames
+    // from now (its margins, and the two cells' time the way takes); the way round on the
+    // left reaches the door at 96. Standing till the gap comes beats the way round, though
+    // the gap opens part way through a cell's time (16 frames).
+    Snapshot s = drawn({
+        "#######",
+        "#.D...#",
+        "#.#P#.#",
+        "#.....#",
+        "#######",
+    });
+    const std::vector<autoplay::TimedDanger> lane = {{{3, 1}, 0, 40}, {{3, 1}, 92, 200}};
+    const GridPlanner g;
+    for (int k = 0; k <= 49; ++k) {
+        s.timed.clear();
+        for (const autoplay::TimedDanger& t : lane) s.timed.push_back({t.at, std::max(0, t.from - k), t.to - k});
+        const autoplay::Decision d = g.plan(s);
+        ASSERT_EQ("door", d.goal) << k;
+        ASSERT_EQ(static_cast<int>(k < 49 ? Step::None : Step::Up), static_cast<int>(d.step)) << k;
+    }
+}
+
+TEST(GridPlannerTest, AMonsterSeenOnlyPastADenIsHuntedPastIt) {
+    // The one way from the player's side to the monster's leaves the den's side cell (4,2).
+    // Kept off the den, the player can only seek down the left, next to the monster behind
+    // the wall, and would go to and fro there for good.
+    Snapshot s = drawn({
+        "#########",
+        "#########",
+        "#P......#",
+        "#.#####.#",
+        "#.#####.#",
+        "#.#####.#",
+        "#.#M....#",
+        "#########",
+    });
+    s.walkers = {{{3, 6}, {3, 6}, 32}};
+    s.dens = {{{4, 1}, false}};
+    const GridPlanner g;
+    const autoplay::Decision d = g.plan(s);
+    EXPECT_NE("seek", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
+}
+
+TEST(GridPlannerTest, APlaceToBombFromReachedInVainIsGivenUpAndTheNextBlockApproached) {
+    autoplay::VainArrivals tally;
+    autoplay::Decision approach;
+    approach.goal = "approach";
+    approach.target = {3, 1};
+    autoplay::Decision hunt;
+    hunt.goal = "hunt";
+    autoplay::Decision bomb;
+    bomb.goal = "bomb";
+    bomb.layBomb = true;
+    EXPECT_FALSE(tally.giveUp(approach, {3, 1}, bomb)) << "the bomb laid on arrival";
+    EXPECT_FALSE(tally.giveUp(approach, {2, 1}, hunt)) << "not there yet";
+    EXPECT_FALSE(tally.giveUp(hunt, {3, 1}, hunt)) << "there, but not walked to as a place to bomb from";
+    for (int i = 1; i < autoplay::VainArrivals::kGiveUpAfter; ++i) EXPECT_FALSE(tally.giveUp(approach, {3, 1}, hunt)) << i;
+    EXPECT_TRUE(tally.giveUp(approach, {3, 1}, hunt));
+    tally.clear();
+    EXPECT_FALSE(tally.giveUp(approach, {3, 1}, hunt)) << "a new level counts anew";
+
+    // Given up, the near side of the block is passed by for the far one, round below.
+    const GridPlanner g;
+    Snapshot s = drawn({"#########", "#P.x....#", "#.###.###", "#.......#", "#########"});
+    autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("approach", d.goal);
+    EXPECT_EQ(2, d.target.col);
+    s.givenUp = {{2, 1}};
+    d = g.plan(s);
+    EXPECT_EQ("approach", d.goal);
+    EXPECT_EQ(4, d.target.col);
+    EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
 }
