@@ -753,6 +753,7 @@ void AutoPlayer::_steer(const Snapshot& now) {
     s.keepGoing = _last.target;
     s.givenUp = _givenUp;
     s.seekWaited = _seekWaited;
+    s.doorFrames = _doorSince ? static_cast<int>(_director->getTotalFrames() - _doorSince) : 0;
     const Decision before = _last;
     _last = _planner.plan(s);
     if (_vainArrivals.giveUp(before, s.player, _last)) {
@@ -766,6 +767,10 @@ void AutoPlayer::_steer(const Snapshot& now) {
         _seekWaited = 0;
     else if (_last.step == Step::None)
         ++_seekWaited;
+    if (_last.goal != "door")
+        _doorSince = 0;
+    else if (_doorSince == 0)
+        _doorSince = _director->getTotalFrames();
     if (_last.goal != before.goal || _last.step != before.step || _last.layBomb != before.layBomb) {
         fl::logDebug("autoplay: frame %llu at (%d,%d) %.1f,%.1f: %s, step %d%s, to (%d,%d)",
                      static_cast<unsigned long long>(_director->getTotalFrames()), s.player.col, s.player.row,
@@ -884,6 +889,7 @@ void AutoPlayer::_startLevel(size_t index) {
     _lastHp = -1;
     _lastBossHp = 100;
     _seekWaited = 0;
+    _doorSince = 0;
     _hasCell = false;
     _step = Step::None;
     _bombsSeenCount = 0;

@@ -107,6 +107,7 @@ private:
     CellRef _chased{-1, -1};  // the goal cell planned for since _chasedSince
     uint64_t _chasedSince = 0;
     int _seekWaited = 0;  // frames of the current wait on a "seek" plan
+    uint64_t _doorSince = 0;  // frame the plans began going for the open door; 0: they do not
     std::vector<CellRef> _givenUp;
     VainArrivals _vainArrivals;
     // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).

@@ -66,6 +66,8 @@ constexpr int kMonsterForesightCells = 1;
 // this many times a plan (beyond, it is taken as before).
 constexpr int kArrivalCheckFrames = 300;
 constexpr int kArrivalChecks = 12;
+// Frames to spare on both sides of every danger a way to the door passes, where a way can.
+constexpr int kDoorSpareFrames = 8;
 // Ground cut off behind one cell counts as a pocket up to this many cells; a larger
 // piece leaves room to walk round a monster.
 constexpr int kPocketCells = 8;
@@ -842,36 +844,32 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // Into the open door first: the level ends there, and the way is checked step by step.
     if (s.doorOpen && s.inside(s.door.col, s.door.row) && !onHazard(s.player)) {
         auto door = [&](CellRef c, int) { return c.col == s.door.col && c.row == s.door.row; };
-        Path p = _search(s, danger, door, false);
-        if (!p.found && !s.dens.empty()) {
-            // The level ends in the door: a way past a den is taken rather than none.
-            Snapshot past = s;
-            past.dens.clear();
-            p = _search(past, danger, door, false);
-        }
-        if (p.found && p.first != Step::None) {
-            // The search waits in whole cells' time only: where a lane's gap opens part of a
-            // cell's time from now, a way round (or a step away and back) looks sooner than
-            // standing, and is taken, and the gap is missed every time round. So where the
-            // player may stay, a way later than the straight walk is set against standing
-            // a few frames first.
-            const int F = std::max(1, s.framesPerCell);
-            const int straight = walkDistances(s, s.door)[index(s.player)] * F;
-            for (int wait = 1; safeHere && straight >= 0 && p.frames > straight && wait < F; ++wait) {
-                Windows later = danger;
-                for (auto& cell : later) {
-                    for (auto& w : cell) {
-                        w.first -= wait;
-                        w.second -= wait;
-                    }
-                }
-                const Path q = _search(s, later, door, false);
-                if (q.found && wait + q.frames < p.frames) {
-                    p.first = Step::None;
-                    break;
+        auto toDoor = [&](const Windows& windows) {
+            Path p = _search(s, windows, door, false);
+            if (!p.found && !s.dens.empty()) {
+                // The level ends in the door: a way past a den is taken rather than none.
+                Snapshot past = s;
+                past.dens.clear();
+                p = _search(past, windows, door, false);
+            }
+            return p;
+        };
+        // A way that only just clears a lane is missed when the lane comes a few frames
+        // before its foretold time (a fire wall's waves are foretold from how they went so
+        // far), and the next gap is waited for and missed alike, for good. Once the door
+        // has been gone for too long, a way with room to spare comes first, even a later one.
+        Path p;
+        if (s.doorFrames > kDoorPatienceFrames) {
+            Windows roomy = danger;
+            for (auto& cell : roomy) {
+                for (auto& w : cell) {
+                    w.first -= kDoorSpareFrames;
+                    w.second += kDoorSpareFrames;
                 }
             }
+            p = toDoor(roomy);
         }
+        if (!p.found) p = toDoor(danger);
         if (p.found) {
             d.goal = "door";
             d.step = p.first;

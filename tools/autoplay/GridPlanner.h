@@ -95,6 +95,8 @@ struct Snapshot {
     std::vector<CellRef> givenUp;
     /// Frames the player has stood waiting for a way toward a monster to open.
     int seekWaited = 0;
+    /// Frames the plans have gone for the open door without the level ending.
+    int doorFrames = 0;
     int bombsLeft = 0;
     int power = 1;
     /// Frames the player needs to cross one cell (80 points at its speed).
@@ -188,6 +190,9 @@ public:
     /// Longest wait for a way toward a monster to open (a fire wall's lane); a way that
     /// waits on something that never ends (a flame kept alight) is then left for one that walks.
     static constexpr int kSeekWaitFrames = 600;
+    /// Frames the door is gone for by the earliest way, before a way with room to spare
+    /// round the dangers it passes is put first.
+    static constexpr int kDoorPatienceFrames = 1200;
 
     /// Where the player may be at each step of one cell's time (`cell * (slots + 1) + slot`)
     /// and still keep a way out of every danger foreseen: clear there then, and able to

@@ -768,27 +768,25 @@ TEST(GridPlannerTest, ACellTheCrossLeavesWithOneWayOutHoldsThePlayerTillTheFlame
     }
 }
 
-TEST(GridPlannerTest, TheDoorIsReachedThroughALaneGapThatOpensPartWayThroughACellsTime) {
-    // The lane cell (3,1) between the player and the door may be entered only 49 to 51 frames
-    // from now (its margins, and the two cells' time the way takes); the way round on the
-    // left reaches the door at 96. Standing till the gap comes beats the way round, though
-    // the gap opens part way through a cell's time (16 frames).
-    Snapshot s = drawn({
-        "#######",
-        "#.D...#",
-        "#.#P#.#",
-        "#.....#",
-        "#######",
-    });
-    const std::vector<autoplay::TimedDanger> lane = {{{3, 1}, 0, 40}, {{3, 1}, 92, 200}};
+TEST(GridPlannerTest, AfterLongAtTheDoorAWayWithRoomToSpareComesFirst) {
+    // The lane across (2,1) and (3,1) is swept from 60 to 100 frames from now: walking at
+    // once clears it by the margin and 4 frames more, the way taken first. Once the door has
+    // been gone for long (such ways missed again and again), the sweep is waited out.
+    Snapshot s = drawn({"#######", "#P..D.#", "#######"}, 1, 0);
+    s.timed = {{{2, 1}, 60, 100}, {{3, 1}, 60, 100}};
     const GridPlanner g;
-    for (int k = 0; k <= 49; ++k) {
-        s.timed.clear();
-        for (const autoplay::TimedDanger& t : lane) s.timed.push_back({t.at, std::max(0, t.from - k), t.to - k});
-        const autoplay::Decision d = g.plan(s);
-        ASSERT_EQ("door", d.goal) << k;
-        ASSERT_EQ(static_cast<int>(k < 49 ? Step::None : Step::Up), static_cast<int>(d.step)) << k;
-    }
+    autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("door", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
+    s.doorFrames = GridPlanner::kDoorPatienceFrames + 1;
+    d = g.plan(s);
+    EXPECT_EQ("door", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::None), static_cast<int>(d.step));
+    // With no way that has room, the earliest is still taken.
+    s.timed = {{{2, 1}, 58, 2000}, {{3, 1}, 58, 2000}};
+    d = g.plan(s);
+    EXPECT_EQ("door", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
 }
 
 TEST(GridPlannerTest, AMonsterSeenOnlyPastADenIsHuntedPastIt) {
