@@ -106,7 +106,7 @@ private:
     float _lastBossHp = 100;  // for the debug log
     CellRef _chased{-1, -1};  // the goal cell planned for since _chasedSince
     uint64_t _chasedSince = 0;
-    int _seekWaited = 0;  // frames of the current wait on a "seek" plan
+    int _seekWaited = 0;      // frames of the current wait on a "seek" plan
     uint64_t _doorSince = 0;  // frame the plans began going for the open door; 0: they do not
     std::vector<CellRef> _givenUp;
     VainArrivals _vainArrivals;

@@ -177,7 +177,8 @@ LaneEnd laneEnd(const Snapshot& s, CellRef from, CellRef c, std::vector<CellRef>
 }  // namespace
 
 bool VainArrivals::giveUp(const Decision& before, CellRef at, const Decision& now) {
-    if (before.goal != "approach" || before.target.col != at.col || before.target.row != at.row || now.layBomb)
+    if (before.goal != "approach" || before.target.col != at.col || before.target.row != at.row ||
+        now.layBomb)
         return false;
     return ++_count[{at.col, at.row}] == kGiveUpAfter;
 }
@@ -313,7 +314,8 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s, const std::vect
     const int F = std::max(1, s.framesPerCell);
     // The player's ground: traps, never entered, close it as walls do.
     std::vector<uint8_t> open(cells, 0);
-    for (size_t i = 0; i < cells; ++i) open[i] = s.cells[i] == Cell::Free && !(burnsUntil && (*burnsUntil)[i] > 0) ? 1 : 0;
+    for (size_t i = 0; i < cells; ++i)
+        open[i] = s.cells[i] == Cell::Free && !(burnsUntil && (*burnsUntil)[i] > 0) ? 1 : 0;
     for (const CellRef& h : s.hazards) {
         if (s.inside(h.col, h.row)) open[index(h)] = 0;
     }

@@ -736,14 +736,6 @@ TEST(GridPlannerTest, ACellTheCrossLeavesWithOneWayOutHoldsThePlayerTillTheFlame
     // on a way round through (5,4), but while that burns its one way out is up, and the
     // player waits there for the flames: a slow monster (80 frames a cell) that reaches the
     // mouth (5,2) before they are out closes it.
-    const std::vector<std::string> map = {
-        "#########",
-        "#.......#",
-        "#.......#",
-        "#####.#.#",
-        "#...bP..#",
-        "#########",
-    };
     struct Case {
         const char* what;
         CellRef monster;
@@ -755,12 +747,20 @@ TEST(GridPlannerTest, ACellTheCrossLeavesWithOneWayOutHoldsThePlayerTillTheFlame
     };
     const GridPlanner g;
     for (const Case& c : cases) {
-        Snapshot s = drawn(map);
+        Snapshot s = drawn({
+            "#########",
+            "#.......#",
+            "#.......#",
+            "#####.#.#",
+            "#...bP..#",
+            "#########",
+        });
         s.monsters = {c.monster};
         s.walkers = {{c.monster, c.monster, 80}};
         std::vector<int> burnsUntil(s.cells.size(), 0);
         for (const CellRef& b : g.crossOf(s, {4, 4}, 1))
-            burnsUntil[static_cast<size_t>(b.row * s.cols + b.col)] = autoplay::kFuseFrames + autoplay::kFlameFrames;
+            burnsUntil[static_cast<size_t>(b.row * s.cols + b.col)] =
+                autoplay::kFuseFrames + autoplay::kFlameFrames;
         const size_t hideout = static_cast<size_t>(3 * s.cols + 5);
         EXPECT_FALSE(g.trapPockets(s)[hideout]) << c.what << ": a way round before the flames";
         EXPECT_EQ(c.trapWhileBurning, g.trapPockets(s, &burnsUntil)[hideout] != 0) << c.what;
@@ -824,7 +824,8 @@ TEST(GridPlannerTest, APlaceToBombFromReachedInVainIsGivenUpAndTheNextBlockAppro
     EXPECT_FALSE(tally.giveUp(approach, {3, 1}, bomb)) << "the bomb laid on arrival";
     EXPECT_FALSE(tally.giveUp(approach, {2, 1}, hunt)) << "not there yet";
     EXPECT_FALSE(tally.giveUp(hunt, {3, 1}, hunt)) << "there, but not walked to as a place to bomb from";
-    for (int i = 1; i < autoplay::VainArrivals::kGiveUpAfter; ++i) EXPECT_FALSE(tally.giveUp(approach, {3, 1}, hunt)) << i;
+    for (int i = 1; i < autoplay::VainArrivals::kGiveUpAfter; ++i)
+        EXPECT_FALSE(tally.giveUp(approach, {3, 1}, hunt)) << i;
     EXPECT_TRUE(tally.giveUp(approach, {3, 1}, hunt));
     tally.clear();
     EXPECT_FALSE(tally.giveUp(approach, {3, 1}, hunt)) << "a new level counts anew";
