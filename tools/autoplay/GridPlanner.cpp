@@ -1089,38 +1089,13 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         Step towardStep = Step::None;
         int movingDistance = 1 << 30;
         Step movingStep = Step::None;
-        // The frame a monster may first stand beside each cell, walking its shortest way:
-        // the planner's walks shut such a cell to the player from then on.
-        const std::vector<uint8_t> ground = monsterGround(s);
-        std::vector<int> besideFrom(static_cast<size_t>(s.cols * s.rows), INT_MAX);
-        for (const Walker& w : s.walkers) {
-            const int fpc = std::max(1, w.framesPerCell);
-            const std::vector<int> dist = stepsOver(s, w.at, ground);
-            for (size_t i = 0; i < dist.size(); ++i) {
-                if (dist[i] >= 0) besideFrom[i] = std::min(besideFrom[i], (dist[i] - 1) * fpc);
-            }
-        }
-        // A place between monsters: every way on from it shut by one before the player,
-        // there at `t`, could take it. A bomb laid there has no way out, and waiting there
-        // for a chance waits for them.
-        const int F = std::max(1, s.framesPerCell);
-        auto pinched = [&](CellRef c, int t) {
-            int ways = 0;
-            for (Step dir : kSteps) {
-                const CellRef q = neighbour(c, dir);
-                if (s.at(q.col, q.row) != Cell::Free || onHazard(q)) continue;
-                ++ways;
-                if (besideFrom[index(q)] > t + F) return false;
-            }
-            return ways > 0;
-        };
         std::vector<uint8_t> visited(static_cast<size_t>(s.cols * s.rows), 0);
         _explore(
             s, danger,
             [&](CellRef c, int t, Step first) {
                 if (visited[index(c)]) return false;
                 visited[index(c)] = 1;
-                if (bombAt(c) || inTrap(c) || pinched(c, t)) return false;
+                if (bombAt(c) || inTrap(c)) return false;
                 // Later cells are worth a little less: the monsters move meanwhile.
                 const double penalty = 0.002 * t / std::max(1, s.framesPerCell);
                 double onTall = 0;

@@ -842,27 +842,3 @@ TEST(GridPlannerTest, APlaceToBombFromReachedInVainIsGivenUpAndTheNextBlockAppro
     EXPECT_EQ(4, d.target.col);
     EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
 }
-
-TEST(GridPlannerTest, TheHuntNeverWaitsBetweenTwoMonsters) {
-    // The player stands on (3,2), which links the two rows: a bomb there would likely catch
-    // both monsters, but each stands beside one of its ways out, so no bomb laid there has a
-    // way out. It is no place to wait for a better chance: that waits for the monsters.
-    Snapshot s = drawn(
-        {
-            "#########",
-            "#.M.....#",
-            "###P#####",
-            "#.M.....#",
-            "#########",
-        },
-        1, 1);
-    s.walkers = {{{2, 1}, {2, 1}, 40}, {{2, 3}, {2, 3}, 32}};
-    const GridPlanner g;
-    EXPECT_NE("lurk", g.plan(s).goal);
-    // With the lower monster far off, the way out below stays open: a bomb is laid.
-    s.walkers[1] = {{1, 3}, {1, 3}, 400};
-    s.monsters[1] = {1, 3};
-    const autoplay::Decision d = g.plan(s);
-    EXPECT_EQ("bomb", d.goal);
-    EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
-}
