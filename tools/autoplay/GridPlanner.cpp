@@ -45,6 +45,20 @@ bool overlaps(const std::vector<std::pair<int, int>>& windows, int from, int to)
     return false;
 }
 
+// `windows` with every window grown by `frames` on both sides; with a negative `frames`
+// shrunk instead, never to less than its start.
+Windows widened(const Windows& windows, int frames) {
+    Windows out = windows;
+    for (auto& cell : out) {
+        for (auto& w : cell) {
+            w.first -= frames;
+            w.second += frames;
+            if (frames < 0) w.second = std::max(w.first, w.second);
+        }
+    }
+    return out;
+}
+
 // True when no known danger reaches the cell from `from` on.
 bool safeFrom(const std::vector<std::pair<int, int>>& windows, int from) {
     for (const auto& w : windows) {
@@ -761,6 +775,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return all;
     }();
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
+    auto anywhere = [](CellRef, int) { return true; };
     auto monsterWithin = [&](CellRef c, int steps) {
         return std::any_of(s.monsters.begin(), s.monsters.end(), [&](const CellRef& m) {
             return std::abs(m.col - c.col) + std::abs(m.row - c.row) <= steps;
@@ -820,13 +835,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         if (best >= 1e18) {
             // No way out with the margins kept around every danger: standing still is
             // the one sure hit, so a way that only just clears it is taken.
-            Windows tight = danger;
-            for (auto& cell : tight) {
-                for (auto& w : cell) {
-                    w.first += kMargin - kTightMargin;
-                    w.second = std::max(w.first, w.second - (kMargin - kTightMargin));
-                }
-            }
+            const Windows tight = widened(danger, -(kMargin - kTightMargin));
             _explore(s, tight, visit, true, nullptr);
             if (best >= 1e18 &&
                 overlaps(danger[index(s.player)], 0, kSureHitCells * std::max(1, s.framesPerCell))) {
@@ -861,16 +870,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         // far), and the next gap is waited for and missed alike, for good. Once the door
         // has been gone for too long, a way with room to spare comes first, even a later one.
         Path p;
-        if (s.doorFrames > kDoorPatienceFrames) {
-            Windows roomy = danger;
-            for (auto& cell : roomy) {
-                for (auto& w : cell) {
-                    w.first -= kDoorSpareFrames;
-                    w.second += kDoorSpareFrames;
-                }
-            }
-            p = toDoor(roomy);
-        }
+        if (s.doorFrames > kDoorPatienceFrames) p = toDoor(widened(danger, kDoorSpareFrames));
         if (!p.found) p = toDoor(danger);
         if (p.found) {
             d.goal = "door";
@@ -940,8 +940,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             keepAfter = wayOut(after, dangerAfter);
             if (!keepAfter[index(at) * (kMaxSlots + 1)]) return false;
         }
-        Path p = _search(
-            after, dangerAfter, [](CellRef, int) { return true; }, true, roughly ? nullptr : &keepAfter);
+        Path p = _search(after, dangerAfter, anywhere, true, roughly ? nullptr : &keepAfter);
         if (!p.found || p.frames + s.framesPerCell >= kFuseFrames) return false;
         *out = p.first;
         return true;
