@@ -634,7 +634,7 @@ std::vector<uint8_t> GridPlanner::wayOut(const Snapshot& s, const Windows& dange
 
 template <class Visit>
 void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit, bool mustStaySafe,
-                           const std::vector<uint8_t>* keep, const Windows* crosses) const {
+                           const std::vector<uint8_t>* keep, const Windows* crosses, bool stepsFirst) const {
     if (!s.inside(s.player.col, s.player.row)) return;
     const int F = std::max(1, s.framesPerCell);
     const size_t cells = static_cast<size_t>(s.cols * s.rows);
@@ -677,12 +677,18 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
         // Waiting a slot where one stands, or stepping on; both cells must be
         // clear for the whole slot.
         // Waiting first: of two ways that arrive as early, the one that stands still
-        // is kept, and a wait is never walked as a step there and back.
+        // is kept, and a wait is never walked as a step there and back (with
+        // `stepsFirst`, the one that steps is kept).
         for (int k = 0; k < 5; ++k) {
-            const Step step = k == 0 ? Step::None : kSteps[k - 1];
+            const int at = stepsFirst ? (k + 1) % 5 : k;
+            const Step step = at == 0 ? Step::None : kSteps[at - 1];
             const CellRef next = neighbour(node.c, step);
             if (!s.inside(next.col, next.row)) continue;
             if (step != Step::None && blocked[index(next)]) continue;
+            // The bomb under the player's feet is left, never walked onto again.
+            if (step != Step::None && next.col == s.player.col && next.row == s.player.row &&
+                s.at(next.col, next.row) == Cell::Bomb)
+                continue;
             if (step != Step::None && monsterMayReach(next, t + F)) continue;
             if (crosses && step != Step::None && !safeFrom((*crosses)[index(next)], t)) continue;
             // Passing beside a den is not worth what may come out behind the player;
@@ -775,7 +781,6 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return all;
     }();
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
-    auto anywhere = [](CellRef, int) { return true; };
     auto monsterWithin = [&](CellRef c, int steps) {
         return std::any_of(s.monsters.begin(), s.monsters.end(), [&](const CellRef& m) {
             return std::abs(m.col - c.col) + std::abs(m.row - c.row) <= steps;
@@ -831,7 +836,10 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             }
             return false;
         };
-        _explore(s, danger, visit, true, keep);
+        // Out of a cross, a way that steps at once comes before one that reaches the same
+        // place as early by standing first: the wait is put off again at every plan (a
+        // monster near the way is only foreseen a step ahead), until the fuse leaves none.
+        _explore(s, danger, visit, true, keep, nullptr, inCross);
         if (best >= 1e18) {
             // No way out with the margins kept around every danger: standing still is
             // the one sure hit, so a way that only just clears it is taken.
@@ -924,28 +932,45 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // A bomb laid at `at` is safe when a way out of every cross exists in time.
     // With `roughly`, any place to stay out of the cross will do (the cheap check of a
     // place ahead: the sweeps that may follow there are not foreseen that far anyway).
-    auto canBombIn = [&](const Snapshot& from, CellRef at, Step* out, bool roughly) {
+    // With `offTraps`, the way must end off every trap pocket as the escape will read them
+    // (the crosses to come closing the ground they burn).
+    auto canBombIn = [&](const Snapshot& from, CellRef at, Step* out, bool roughly, bool offTraps) {
         Snapshot after = from;
         after.player = at;
         after.bombs.push_back({at.col, at.row, s.power, kFuseFrames});
         after.cells[index(at)] = Cell::Bomb;
-        const Windows dangerAfter = dangerWindows(after);
+        const Windows crossesAfter = _burnWindows(after);
+        Windows dangerAfter = crossesAfter;
+        _addTimed(after, &dangerAfter);
         // Out of the cross to a place that keeps a way out: a pocket reached in time but
-        // swept before the cross has burnt out is a trap. Where the way ends is left to the
-        // escape, which reads the pockets as the flames leave them: asked here too, it finds
-        // none on ground that is all pockets (a tree of lanes between blocks), and the
-        // blocks that would open it are never bombed.
+        // swept before the cross has burnt out is a trap. Where the way ends is otherwise
+        // left to the escape: asked of every bomb, it finds none on ground that is all
+        // pockets (a tree of lanes between blocks), and the blocks that would open it are
+        // never bombed.
         std::vector<uint8_t> keepAfter;
         if (!roughly) {
             keepAfter = wayOut(after, dangerAfter);
             if (!keepAfter[index(at) * (kMaxSlots + 1)]) return false;
         }
-        Path p = _search(after, dangerAfter, anywhere, true, roughly ? nullptr : &keepAfter);
+        std::vector<uint8_t> trapsAfter;
+        if (offTraps && !roughly) {
+            std::vector<int> burnsUntil(crossesAfter.size(), 0);
+            for (size_t i = 0; i < crossesAfter.size(); ++i) {
+                for (const auto& w : crossesAfter[i]) burnsUntil[i] = std::max(burnsUntil[i], w.second);
+            }
+            trapsAfter = trapPockets(after, &burnsUntil);
+        }
+        auto end = [&](CellRef c, int) { return trapsAfter.empty() || !trapsAfter[index(c)]; };
+        Path p = _search(after, dangerAfter, end, true, roughly ? nullptr : &keepAfter);
         if (!p.found || p.frames + s.framesPerCell >= kFuseFrames) return false;
         *out = p.first;
         return true;
     };
-    auto canBomb = [&](CellRef at, Step* out) { return canBombIn(s, at, out, false); };
+    // A bomb laid for a monster alone is not worth a hiding place a monster may shut: the
+    // monsters it is laid for are about, and the block that would open the ground is not.
+    auto canBomb = [&](CellRef at, Step* out, bool forMonster) {
+        return canBombIn(s, at, out, false, forMonster);
+    };
     // A place to bomb from is walked to only when the bomb can be laid there on arrival,
     // as far as the fixed dangers tell (the monsters will have moved): a player that
     // walked in with a launcher's shots may find every way out against them, and stand
@@ -989,13 +1014,13 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             if (td.to >= t) later.timed.push_back({td.at, std::max(0, td.from - t), td.to - t});
         }
         Step ignored = Step::None;
-        return canBombIn(later, at, &ignored, true);
+        return canBombIn(later, at, &ignored, true, false);
     };
     // 3. A bomb here when its cross reaches a block or likely catches a monster.
     if (s.bombsLeft > 0 && !bombAt(s.player) &&
         (blocksIn(s.player) > 0 || catchChance(s, s.player) >= kCatchEnough)) {
         Step out = Step::None;
-        if (canBomb(s.player, &out)) {
+        if (canBomb(s.player, &out, blocksIn(s.player) == 0)) {
             d.goal = "bomb";
             d.layBomb = true;
             d.step = out;

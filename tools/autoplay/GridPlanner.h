@@ -231,10 +231,13 @@ private:
     /// With `keep` (from `wayOut`), a place to stay must also keep a way out. With `crosses`,
     /// no step enters a cell a bomb's cross will still reach: a player in a cross leaves it
     /// at once, so a way through one would be walked into and back out for ever.
+    /// Of two ways that reach a cell as early, the one that stands still first is kept;
+    /// with `stepsFirst`, the one that steps first.
     template <class Visit>
     void _explore(const Snapshot& s, const std::vector<std::vector<std::pair<int, int>>>& danger, Visit visit,
                   bool mustStaySafe, const std::vector<uint8_t>* keep = nullptr,
-                  const std::vector<std::vector<std::pair<int, int>>>* crosses = nullptr) const;
+                  const std::vector<std::vector<std::pair<int, int>>>* crosses = nullptr,
+                  bool stepsFirst = false) const;
     /// The nearest cell accepted by `goal(cell, frames)`.
     template <class Goal>
     Path _search(const Snapshot& s, const std::vector<std::vector<std::pair<int, int>>>& danger, Goal goal,

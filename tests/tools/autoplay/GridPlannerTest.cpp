@@ -842,3 +842,91 @@ TEST(GridPlannerTest, APlaceToBombFromReachedInVainIsGivenUpAndTheNextBlockAppro
     EXPECT_EQ(4, d.target.col);
     EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
 }
+
+TEST(GridPlannerTest, ABombForAMonsterAloneIsLaidOnlyWithAHidingPlaceNoMonsterShuts) {
+    // The player stands below a monster in a blind lane: a bomb of power 2 catches it for
+    // sure, and burns row 5 in two. The way out is down and to either side, into a bend
+    // a monster at its far end may walk up to while the flames hold the player there.
+    struct Case {
+        const char* what;
+        std::vector<CellRef> monsters;
+        bool block;  // a block in the cross instead of the monster it is laid for
+        bool layBomb;
+    };
+    const Case cases[] = {
+        {"a monster in each bend", {{3, 1}, {1, 7}, {5, 7}}, false, false},
+        {"one bend free", {{3, 1}, {1, 7}}, false, true},
+        {"both bends free", {{3, 1}}, false, true},
+        {"for a block, both bends shut", {{1, 7}, {5, 7}}, true, true},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn(
+            {
+                "#######",
+                "###.###",
+                "###.###",
+                "###P###",
+                "###.###",
+                "#.....#",
+                "#.###.#",
+                "#.###.#",
+                "#######",
+            },
+            2);
+        s.framesPerCell = 27;
+        if (c.block) s.cells[static_cast<size_t>(1 * s.cols + 3)] = Cell::Block;
+        s.monsters = c.monsters;
+        for (const CellRef& m : c.monsters) s.walkers.push_back({m, m, 40});
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ(c.layBomb, d.layBomb) << c.what << ": " << d.goal;
+    }
+}
+
+TEST(GridPlannerTest, OutOfACrossTheWayThatStepsAtOnceComesBeforeOneThatStandsFirst) {
+    // The player stands on its fresh bomb at the top of a blind lane; the one place out of
+    // the cross is (3,3), and a sweep comes along (3,2) from frame 110 less the frames gone.
+    // A standing monster two cells from (3,3), behind a wall, is foreseen to reach it for
+    // the next step's time only, so (3,3) is reached no sooner than by standing a step's
+    // time first: put off anew at every plan, that wait ends in no way out.
+    const GridPlanner g;
+    for (int gone : {0, 24}) {
+        Snapshot s = drawn({
+            "#######",
+            "#.#P###",
+            "#.#.###",
+            "#M#.###",
+            "#.#####",
+            "#######",
+        });
+        s.framesPerCell = 27;
+        s.bombs.push_back({3, 1, 1, autoplay::kFuseFrames - gone});
+        s.cells[static_cast<size_t>(1 * s.cols + 3)] = Cell::Bomb;
+        s.walkers = {{{1, 3}, {1, 3}, 54}};
+        s.timed.push_back({{3, 2}, 110 - gone, 400});
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ("escape", d.goal) << gone;
+        EXPECT_EQ(static_cast<int>(gone == 0 ? Step::Down : Step::None), static_cast<int>(d.step))
+            << gone << " frames gone";
+    }
+}
+
+TEST(GridPlannerTest, TheBombUnderThePlayerIsNeverWalkedOntoAgain) {
+    // On a fresh bomb, with a sweep on the way out (3,2) for its first frames: the player
+    // waits on the bomb. A step up into the blind cell and back would reach (3,2) as early,
+    // but a bomb once left is an obstacle like any other.
+    const GridPlanner g;
+    Snapshot s = drawn({
+        "#######",
+        "##.####",
+        "#.P...#",
+        "##.####",
+        "#######",
+    });
+    s.bombs.push_back({2, 2, 1, autoplay::kFuseFrames});
+    s.cells[static_cast<size_t>(2 * s.cols + 2)] = Cell::Bomb;
+    s.timed.push_back({{3, 2}, 0, 20});
+    const autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("escape", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::None), static_cast<int>(d.step));
+}
