@@ -756,6 +756,15 @@ void AutoPlayer::_steer(const Snapshot& now) {
     s.doorFrames = _doorSince ? static_cast<int>(_director->getTotalFrames() - _doorSince) : 0;
     const Decision before = _last;
     _last = _planner.plan(s);
+    // Looked at again half way to the next cell, the plan starts from the cell the step
+    // left; any way but on walks back to it first, that many frames later than the plan
+    // has it: what burns by the clock comes that much nearer (a shot on the lane it
+    // goes back through would be met early).
+    const float back = std::fabs(p.x - alignX(_from)) + std::fabs(p.y - alignY(_from));
+    if (_step != Step::None && _last.step != _step && back > std::max(speed, kBombSlack)) {
+        const int lag = static_cast<int>(std::ceil(back / speed));
+        _last = _planner.plan(s.later(lag));
+    }
     if (_vainArrivals.giveUp(before, s.player, _last)) {
         fl::logDebug("autoplay: gives up (%d,%d), never bombed from", s.player.col, s.player.row);
         _givenUp.push_back(s.player);

@@ -202,6 +202,20 @@ Cell Snapshot::at(int col, int row) const {
     return cells[static_cast<size_t>(row * cols + col)];
 }
 
+Snapshot Snapshot::later(int frames) const {
+    Snapshot out = *this;
+    if (frames <= 0) return out;
+    for (BombInfo& b : out.bombs) {
+        if (b.framesLeft >= 0) b.framesLeft = std::max(0, b.framesLeft - frames);
+        b.appearsIn = std::max(0, b.appearsIn - frames);
+    }
+    out.timed.clear();
+    for (const TimedDanger& t : timed) {
+        if (t.to >= frames) out.timed.push_back({t.at, std::max(0, t.from - frames), t.to - frames});
+    }
+    return out;
+}
+
 std::string Snapshot::draw() const {
     std::vector<std::string> lines(static_cast<size_t>(rows), std::string(static_cast<size_t>(cols), '.'));
     auto put = [&](CellRef c, char ch) {

@@ -103,6 +103,9 @@ struct Snapshot {
     int framesPerCell = 16;
 
     Cell at(int col, int row) const;
+    /// The same level with what burns by the clock `frames` nearer: fuses, bombs to come
+    /// and timed dangers (those over by then left out). Flames and monsters stay as now.
+    Snapshot later(int frames) const;
     /// The grid as text, one line a row ('#' solid, 'x' block, 'b' bomb, 'f' flame,
     /// 'M' monster, '^' hazard, 'i' item, 'D' door, 'P' player, '.' free).
     std::string draw() const;

@@ -930,3 +930,24 @@ TEST(GridPlannerTest, TheBombUnderThePlayerIsNeverWalkedOntoAgain) {
     EXPECT_EQ("escape", d.goal);
     EXPECT_EQ(static_cast<int>(Step::None), static_cast<int>(d.step));
 }
+
+TEST(GridPlannerTest, LaterBringsWhatBurnsByTheClockNearer) {
+    // A plan made half way back to the cell a step left starts that many frames late.
+    Snapshot s = drawn({"#######", "#P.b..#", "#######"});
+    s.bombs = {{3, 1, 1, 100}, {4, 1, 1, 20}, {5, 1, 1, -1}, {2, 1, 1, autoplay::kFuseFrames, 50}};
+    s.timed = {{{2, 1}, 10, 50}, {{4, 1}, 5, 20}, {{5, 1}, 40, 90}};
+    s.flames = {{1, 1}};
+    const Snapshot l = s.later(30);
+    ASSERT_EQ(4u, l.bombs.size());
+    EXPECT_EQ(70, l.bombs[0].framesLeft);
+    EXPECT_EQ(0, l.bombs[1].framesLeft) << "gone off by then: due at once";
+    EXPECT_EQ(-1, l.bombs[2].framesLeft) << "a timer bomb waits as it did";
+    EXPECT_EQ(20, l.bombs[3].appearsIn);
+    ASSERT_EQ(2u, l.timed.size()) << "the window over by then is left out";
+    EXPECT_EQ(0, l.timed[0].from);
+    EXPECT_EQ(20, l.timed[0].to);
+    EXPECT_EQ(10, l.timed[1].from);
+    EXPECT_EQ(60, l.timed[1].to);
+    EXPECT_EQ(1u, l.flames.size());
+    EXPECT_EQ(100, s.bombs[0].framesLeft) << "the snapshot itself is left as it was";
+}
