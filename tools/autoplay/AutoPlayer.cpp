@@ -754,14 +754,20 @@ void AutoPlayer::_steer(const Snapshot& now) {
     s.givenUp = _givenUp;
     s.seekWaited = _seekWaited;
     s.doorFrames = _doorSince ? static_cast<int>(_director->getTotalFrames() - _doorSince) : 0;
+    // The bomb goes on the cell under the feet: near the cell's alignment is enough. A slide
+    // round a corner can leave the player a few points off it on the other axis, more than
+    // a slow role's step, and walking along a row never brings it back.
+    const float near = std::max(speed, kBombSlack);
+    const float offX = alignX(_from) - p.x;
+    const float offY = alignY(_from) - p.y;
     const Decision before = _last;
     _last = _planner.plan(s);
     // Looked at again half way to the next cell, the plan starts from the cell the step
     // left; any way but on walks back to it first, that many frames later than the plan
     // has it: what burns by the clock comes that much nearer (a shot on the lane it
     // goes back through would be met early).
-    const float back = std::fabs(p.x - alignX(_from)) + std::fabs(p.y - alignY(_from));
-    if (_step != Step::None && _last.step != _step && back > std::max(speed, kBombSlack)) {
+    const float back = std::fabs(offX) + std::fabs(offY);
+    if (_step != Step::None && _last.step != _step && back > near) {
         const int lag = static_cast<int>(std::ceil(back / speed));
         _last = _planner.plan(s.later(lag));
     }
@@ -811,12 +817,6 @@ void AutoPlayer::_steer(const Snapshot& now) {
             for (const Den& d : s.dens) fl::logDebug("autoplay: den (%d,%d)", d.at.col, d.at.row);
         }
     }
-    // The bomb goes on the cell under the feet: near the cell's alignment is enough. A slide
-    // round a corner can leave the player a few points off it on the other axis, more than
-    // a slow role's step, and walking along a row never brings it back.
-    const float near = std::max(speed, kBombSlack);
-    const float offX = alignX(_from) - p.x;
-    const float offY = alignY(_from) - p.y;
     const bool aligned = std::fabs(offX) <= near && std::fabs(offY) <= near;
     if (_last.layBomb && aligned && !_bombKeyDown) {
         _director->getEventDispatcher()->dispatchKey(fl::KeyCode::Space, true, fl::KeyCode::Space);

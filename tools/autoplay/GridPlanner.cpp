@@ -59,6 +59,24 @@ Windows widened(const Windows& windows, int frames) {
     return out;
 }
 
+// For each cell, the frame the last of its burn windows ends (0 for none).
+std::vector<int> burnsUntilOf(const Windows& crosses) {
+    std::vector<int> until(crosses.size(), 0);
+    for (size_t i = 0; i < crosses.size(); ++i) {
+        for (const auto& w : crosses[i]) until[i] = std::max(until[i], w.second);
+    }
+    return until;
+}
+
+// Timed dangers as they stand `frames` from now; those over by then are left out.
+std::vector<TimedDanger> timedLater(const std::vector<TimedDanger>& timed, int frames) {
+    std::vector<TimedDanger> out;
+    for (const TimedDanger& t : timed) {
+        if (t.to >= frames) out.push_back({t.at, std::max(0, t.from - frames), t.to - frames});
+    }
+    return out;
+}
+
 // True when no known danger reaches the cell from `from` on.
 bool safeFrom(const std::vector<std::pair<int, int>>& windows, int from) {
     for (const auto& w : windows) {
@@ -209,10 +227,7 @@ Snapshot Snapshot::later(int frames) const {
         if (b.framesLeft >= 0) b.framesLeft = std::max(0, b.framesLeft - frames);
         b.appearsIn = std::max(0, b.appearsIn - frames);
     }
-    out.timed.clear();
-    for (const TimedDanger& t : timed) {
-        if (t.to >= frames) out.timed.push_back({t.at, std::max(0, t.from - frames), t.to - frames});
-    }
+    out.timed = timedLater(timed, frames);
     return out;
 }
 
@@ -814,10 +829,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     // ground beside it till then, and a cell they leave with one way out is a pocket.
     const std::vector<uint8_t> pockets = [&] {
         if (!inCross) return trapPockets(s);
-        std::vector<int> burnsUntil(crosses.size(), 0);
-        for (size_t i = 0; i < crosses.size(); ++i) {
-            for (const auto& w : crosses[i]) burnsUntil[i] = std::max(burnsUntil[i], w.second);
-        }
+        const std::vector<int> burnsUntil = burnsUntilOf(crosses);
         return trapPockets(s, &burnsUntil);
     }();
     auto inTrap = [&](CellRef c) { return s.inside(c.col, c.row) && pockets[index(c)] != 0; };
@@ -968,10 +980,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         }
         std::vector<uint8_t> trapsAfter;
         if (offTraps && !roughly) {
-            std::vector<int> burnsUntil(crossesAfter.size(), 0);
-            for (size_t i = 0; i < crossesAfter.size(); ++i) {
-                for (const auto& w : crossesAfter[i]) burnsUntil[i] = std::max(burnsUntil[i], w.second);
-            }
+            const std::vector<int> burnsUntil = burnsUntilOf(crossesAfter);
             trapsAfter = trapPockets(after, &burnsUntil);
         }
         auto end = [&](CellRef c, int) { return trapsAfter.empty() || !trapsAfter[index(c)]; };
@@ -1024,9 +1033,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 later.cells[index(c)] = Cell::Free;
             }
         }
-        for (const TimedDanger& td : s.timed) {
-            if (td.to >= t) later.timed.push_back({td.at, std::max(0, td.from - t), td.to - t});
-        }
+        for (const TimedDanger& td : timedLater(s.timed, t)) later.timed.push_back(td);
         Step ignored = Step::None;
         return canBombIn(later, at, &ignored, true, false);
     };
