@@ -70,8 +70,6 @@ constexpr int kTripFramesPerCell = 80;
 constexpr int kBossFireFrames = 84;
 // The power of the bombs a boss lays.
 constexpr int kBossBombPower = 3;
-// Frames one goal cell is chased before it is given up.
-constexpr uint64_t kPatienceFrames = 900;
 // Frames a won level waits for the win panel's rating.
 constexpr int kWinPanelFrames = 180;
 // Frames the result is left on screen before the next level starts.
@@ -822,16 +820,10 @@ void AutoPlayer::_steer(const Snapshot& now) {
         _director->getEventDispatcher()->dispatchKey(fl::KeyCode::Space, true, fl::KeyCode::Space);
         _bombKeyDown = true;
     }
-    // A goal chased too long without reaching it is given up for the level: items
-    // and blocks are never needed to win, and waiting on one can last for ever.
-    const uint64_t frameNow = _director->getTotalFrames();
-    if (_last.target.col < 0 || _last.target.col != _chased.col || _last.target.row != _chased.row) {
-        _chased = _last.target;
-        _chasedSince = frameNow;
-    } else if (frameNow - _chasedSince > kPatienceFrames) {
-        fl::logDebug("autoplay: gives up (%d,%d)", _chased.col, _chased.row);
-        _givenUp.push_back(_chased);
-        _chased = CellRef{-1, -1};
+    CellRef givenUp;
+    if (_chaseClock.giveUp(before, _last, _director->getTotalFrames(), &givenUp)) {
+        fl::logDebug("autoplay: gives up (%d,%d)", givenUp.col, givenUp.row);
+        _givenUp.push_back(givenUp);
     }
     _stuckFrames = 0;
     // A plan made again half way to the next cell (a bomb went off) starts from the cell
@@ -885,7 +877,7 @@ void AutoPlayer::_startLevel(size_t index) {
     _last = Decision();
     _givenUp.clear();
     _vainArrivals.clear();
-    _chased = CellRef{-1, -1};
+    _chaseClock.clear();
     _winWait = 0;
     _lastSeenAt.clear();
     _trapQuietSince.clear();

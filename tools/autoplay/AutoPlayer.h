@@ -104,8 +104,7 @@ private:
     float _lastHp = -1;       // unknown until the level's first frame
     std::string _lastHit;     // what hurt the player last in this level
     float _lastBossHp = 100;  // for the debug log
-    CellRef _chased{-1, -1};  // the goal cell planned for since _chasedSince
-    uint64_t _chasedSince = 0;
+    ChaseClock _chaseClock;
     int _seekWaited = 0;      // frames of the current wait on a "seek" plan
     uint64_t _doorSince = 0;  // frame the plans began going for the open door; 0: they do not
     std::vector<CellRef> _givenUp;

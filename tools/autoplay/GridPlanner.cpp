@@ -105,6 +105,11 @@ constexpr int kDoorSpareFrames = 8;
 constexpr int kPocketCells = 8;
 // What waiting in a dead end a monster may close costs, in frames of walking.
 constexpr double kTrapCost = 1000;
+// Cells' walk ahead a monster's way to a pocket's mouth is foreseen for a place walked to,
+// and cells' time to spare there on top (for the bomb laid there, and a monster part way
+// into its next cell).
+constexpr int kPocketLookaheadCells = 8;
+constexpr int kPocketSpareCells = 2;
 
 bool safeToStay(const std::vector<std::pair<int, int>>& windows, int from) {
     return !overlaps(windows, from, from + kStayFrames);
@@ -213,6 +218,22 @@ bool VainArrivals::giveUp(const Decision& before, CellRef at, const Decision& no
         now.layBomb)
         return false;
     return ++_count[{at.col, at.row}] == kGiveUpAfter;
+}
+
+bool ChaseClock::giveUp(const Decision& before, const Decision& now, uint64_t frame, CellRef* cell) {
+    auto same = [](CellRef a, CellRef b) { return a.col == b.col && a.row == b.row; };
+    if (_chased.col >= 0 && same(before.target, _chased) && frame > _plannedAt) _frames += frame - _plannedAt;
+    _plannedAt = frame;
+    if (now.target.col >= 0 && !same(now.target, _chased)) {
+        _chased = now.target;
+        _frames = 0;
+        return false;
+    }
+    if (_chased.col < 0 || _frames <= kPatienceFrames) return false;
+    *cell = _chased;
+    _chased = CellRef{-1, -1};
+    _frames = 0;
+    return true;
 }
 
 Cell Snapshot::at(int col, int row) const {
@@ -333,9 +354,17 @@ Windows GridPlanner::_burnWindows(const Snapshot& s) const {
 }
 
 std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s, const std::vector<int>* burnsUntil) const {
+    const std::vector<int> slack = pocketSlack(s, burnsUntil);
+    std::vector<uint8_t> trap(slack.size(), 0);
+    for (size_t i = 0; i < slack.size(); ++i) trap[i] = slack[i] < 0 ? 1 : 0;
+    return trap;
+}
+
+std::vector<int> GridPlanner::pocketSlack(const Snapshot& s, const std::vector<int>* burnsUntil) const {
     const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
-    std::vector<uint8_t> trap(cells, 0);
-    if (s.walkers.empty()) return trap;
+    std::vector<int> slack(cells, INT_MAX);
+    if (s.walkers.empty()) return slack;
+    auto closes = [&](size_t i, int frames) { slack[i] = std::min(slack[i], frames); };
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
     auto cellAt = [&](size_t i) {
         return CellRef{static_cast<int>(i) % s.cols, static_cast<int>(i) / s.cols};
@@ -349,9 +378,16 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s, const std::vect
         for (const CellRef c : {w.at, w.next}) {
             if (s.inside(c.col, c.row)) monsterOn[index(c)] = 1;
         }
-        const std::vector<int> dist = stepsOver(s, w.at, ground);
-        for (size_t i = 0; i < cells; ++i) {
-            if (dist[i] >= 0) arrival[i] = std::min(arrival[i], dist[i] * std::max(1, w.framesPerCell));
+        // A monster on its way into the next cell is there now, as far as a pocket it
+        // is the mouth of goes: the player needs a step's time to be out past it.
+        const bool moving = w.next.col != w.at.col || w.next.row != w.at.row;
+        for (int k = 0; k < (moving ? 2 : 1); ++k) {
+            const CellRef from = k == 0 ? w.at : w.next;
+            if (!s.inside(from.col, from.row)) continue;
+            const std::vector<int> dist = stepsOver(s, from, ground);
+            for (size_t i = 0; i < cells; ++i) {
+                if (dist[i] >= 0) arrival[i] = std::min(arrival[i], dist[i] * std::max(1, w.framesPerCell));
+            }
         }
     }
     const int F = std::max(1, s.framesPerCell);
@@ -359,8 +395,15 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s, const std::vect
     std::vector<uint8_t> open(cells, 0);
     for (size_t i = 0; i < cells; ++i)
         open[i] = s.cells[i] == Cell::Free && !(burnsUntil && (*burnsUntil)[i] > 0) ? 1 : 0;
+    // So do traps at rest that may strike from soon on for good: once one strikes, the
+    // lane it stands in ends there.
+    std::vector<uint8_t> trapCell(cells, 0);
     for (const CellRef& h : s.hazards) {
-        if (s.inside(h.col, h.row)) open[index(h)] = 0;
+        if (s.inside(h.col, h.row)) open[index(h)] = 0, trapCell[index(h)] = 1;
+    }
+    for (const TimedDanger& t : s.timed) {
+        if (s.inside(t.at.col, t.at.row) && t.from <= kStayFrames && t.to - t.from >= kStayFrames)
+            open[index(t.at)] = 0, trapCell[index(t.at)] = 1;
     }
 
     // Pockets are pieces of ground that one cell, the mouth, cuts off from the rest:
@@ -426,26 +469,34 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s, const std::vect
         if (static_cast<int>(pocket.size()) <= kPocketCells) {
             for (size_t i : pocket) monsterInside = monsterInside || monsterOn[i];
         }
-        if (mouth < 0) {
-            if (!monsterInside) return;  // closed all round (a bomb laid across a lane): nothing comes in
-            for (size_t i : pocket) trap[i] = 1;
-            return;
-        }
         // Steps to the mouth inside the pocket, after the flames that close it are out.
         int held = 0;
-        if (burnsUntil) {
-            for (size_t i : pocket) {
-                for (Step d : kSteps) {
-                    const CellRef q = neighbour(cellAt(i), d);
-                    if (s.inside(q.col, q.row)) held = std::max(held, (*burnsUntil)[index(q)]);
-                }
+        int overTrap = INT_MAX;  // the earliest a monster stands on a trap beside the pocket
+        for (size_t i : pocket) {
+            for (Step d : kSteps) {
+                const CellRef q = neighbour(cellAt(i), d);
+                if (!s.inside(q.col, q.row)) continue;
+                if (burnsUntil) held = std::max(held, (*burnsUntil)[index(q)]);
+                if (trapCell[index(q)]) overTrap = std::min(overTrap, arrival[index(q)]);
             }
+        }
+        if (mouth < 0) {
+            // Closed all round (a bomb laid across a lane) lets nothing in, but a monster walks
+            // over a trap the player never steps on: one there before the player may leave
+            // (the flames that close the ground out, else for a stay) walks up to it.
+            const int shut = held > 0 ? held + F : kStayFrames;
+            if (!monsterInside && overTrap >= shut) return;
+            for (size_t i : pocket) closes(i, -1);
+            return;
         }
         for (size_t i : pocket) inPocket[i] = 1;
         const std::vector<int> steps = stepsOver(s, cellAt(static_cast<size_t>(mouth)), inPocket);
         const int mouthArrival = arrival[static_cast<size_t>(mouth)];
         for (size_t i : pocket) {
-            if (monsterInside || (steps[i] >= 0 && mouthArrival < held + (steps[i] + 1) * F)) trap[i] = 1;
+            if (monsterInside)
+                closes(i, -1);
+            else if (steps[i] >= 0 && mouthArrival != INT_MAX)
+                closes(i, mouthArrival - (held + (steps[i] + 1) * F));
             inPocket[i] = 0;
         }
     };
@@ -508,7 +559,7 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s, const std::vect
         pocket.assign(order.begin() + comp.first, order.begin() + comp.second);
         markPocket(pocket, -1);
     }
-    return trap;
+    return slack;
 }
 
 double GridPlanner::placeCost(const Snapshot& s, CellRef c, const std::vector<uint8_t>& pockets) const {
@@ -827,12 +878,21 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     const bool inCross = !safeFrom(crosses[index(s.player)], 0);
     // Out of a cross the player waits for it to burn out: the cells it burns close the
     // ground beside it till then, and a cell they leave with one way out is a pocket.
-    const std::vector<uint8_t> pockets = [&] {
-        if (!inCross) return trapPockets(s);
+    const std::vector<int> slack = [&] {
+        if (!inCross) return pocketSlack(s);
         const std::vector<int> burnsUntil = burnsUntilOf(crosses);
-        return trapPockets(s, &burnsUntil);
+        return pocketSlack(s, &burnsUntil);
     }();
+    std::vector<uint8_t> pockets(slack.size(), 0);
+    for (size_t i = 0; i < slack.size(); ++i) pockets[i] = slack[i] < 0 ? 1 : 0;
     auto inTrap = [&](CellRef c) { return s.inside(c.col, c.row) && pockets[index(c)] != 0; };
+    // A place to bomb from reached `t` frames from now: a monster may have closed its
+    // pocket by then (foreseen a few cells' walk ahead, as monsters turn at random).
+    auto trapOnArrival = [&](CellRef c, int t) {
+        const int F = std::max(1, s.framesPerCell);
+        return s.inside(c.col, c.row) &&
+               slack[index(c)] < std::min(t, kPocketLookaheadCells * F) + kPocketSpareCells * F;
+    };
     const std::vector<uint8_t>* keep = wayOutNow[index(s.player) * (kMaxSlots + 1)] ? &wayOutNow : nullptr;
     auto keepsWayOut = [&](CellRef c, int t) {
         const int slot = t / std::max(1, s.framesPerCell);
@@ -1070,7 +1130,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                 s, danger,
                 [&](CellRef c, int t) {
                     return c.col == k.col && c.row == k.row &&
-                           (item ? pickUpSafe(c, t) && keepsWayOut(c, t) : bombableOnArrival(c, t));
+                           (item ? pickUpSafe(c, t) && keepsWayOut(c, t)
+                                 : !trapOnArrival(c, t) && bombableOnArrival(c, t));
                 },
                 !item, keep, &crosses);
             if (p.found && startsWell(p)) {
@@ -1110,7 +1171,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     Path p = _search(
         s, danger,
         [&](CellRef c, int t) {
-            return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && !inTrap(c) && bombableOnArrival(c, t);
+            return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && !inTrap(c) && !trapOnArrival(c, t) &&
+                   bombableOnArrival(c, t);
         },
         true, keep, &crosses);
     if (p.found && p.first != Step::None) {
@@ -1134,6 +1196,29 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         Step towardStep = Step::None;
         int movingDistance = 1 << 30;
         Step movingStep = Step::None;
+        // The boss's walk to every cell: a way toward it goes round the walls between.
+        std::vector<int> toBoss;
+        if (boss) {
+            const auto b =
+                std::find_if(s.walkers.begin(), s.walkers.end(), [](const Walker& w) { return w.tall; });
+            toBoss = walkDistances(s, b->at);
+        }
+        int nearerBoss = 1 << 30;
+        Step nearerBossStep = Step::None;
+        // How far each cell is from the nearest monster: by its walk, so that a seek goes
+        // round the walls between (a monster behind one is near as the crow flies, far on
+        // foot); as the crow flies where no walk leads (blocks between).
+        std::vector<int> toMonster(static_cast<size_t>(s.cols * s.rows), 1 << 30);
+        for (const Walker& w : s.walkers) {
+            const std::vector<int> walk = w.tall && boss ? toBoss : walkDistances(s, w.at);
+            for (int r = 0; r < s.rows; ++r) {
+                for (int c = 0; c < s.cols; ++c) {
+                    const size_t i = index({c, r});
+                    const int crow = std::abs(w.at.col - c) + std::abs(w.at.row - r);
+                    toMonster[i] = std::min(toMonster[i], walk[i] >= 0 ? walk[i] : crow);
+                }
+            }
+        }
         std::vector<uint8_t> visited(static_cast<size_t>(s.cols * s.rows), 0);
         _explore(
             s, danger,
@@ -1155,20 +1240,23 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
                         bestOnBoss = onBoss;
                         bossStep = first;
                     }
+                    const int toward = toBoss[index(c)];
+                    if (first != Step::None && toward >= 0 && toward < nearerBoss) {
+                        nearerBoss = toward;
+                        nearerBossStep = first;
+                    }
                 }
                 // Waiting (here, or first on a way: a fire wall's lane to cross) is taken when
                 // only it comes nearer: left out, the nearest way that steps at once leads away
                 // and back for ever. A wait that lasts is given up (see kSeekWaitFrames).
-                for (const Walker& w : s.walkers) {
-                    const int dist = std::abs(w.at.col - c.col) + std::abs(w.at.row - c.row);
-                    if (dist < bestDistance) {
-                        bestDistance = dist;
-                        towardStep = first;
-                    }
-                    if (first != Step::None && dist < movingDistance) {
-                        movingDistance = dist;
-                        movingStep = first;
-                    }
+                const int dist = toMonster[index(c)];
+                if (dist < bestDistance) {
+                    bestDistance = dist;
+                    towardStep = first;
+                }
+                if (first != Step::None && dist < movingDistance) {
+                    movingDistance = dist;
+                    movingStep = first;
                 }
                 return false;
             },
@@ -1176,6 +1264,15 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         if (bestOnBoss > kBossChanceEnough) {
             best = bestOnBoss;
             bestStep = bossStep;
+        } else if (boss && best < kCatchEnough) {
+            // Far from the boss, a slight chance on what it brings is not worth the time: it
+            // brings more. On toward it, while a step comes nearer than standing here.
+            const int here = toBoss[index(s.player)];
+            if (nearerBoss < (here < 0 ? 1 << 30 : here)) {
+                d.goal = "seek";
+                d.step = nearerBossStep;
+                return d;
+            }
         }
         if (best > 0.02 && bestStep != Step::None) {
             d.goal = "hunt";

@@ -137,6 +137,25 @@ private:
     std::map<std::pair<int, int>, int> _count;  // by (col, row)
 };
 
+/// How long the plans have gone for one goal cell (an item, a place to bomb from) without
+/// reaching it: such a goal is given up for the level, since items and blocks are never
+/// needed to win and waiting on one can last for ever. The time counts under the plans that
+/// go for it; plans for something else in between (a monster hunted while the way is shut)
+/// hold the count, and another goal starts it again.
+class ChaseClock {
+public:
+    static constexpr uint64_t kPatienceFrames = 900;
+    /// Counts the time since the last plan, `before`, up to `frame`, when the new plan `now`
+    /// is made; true when the goal is then given up, with its cell in `*cell`.
+    bool giveUp(const Decision& before, const Decision& now, uint64_t frame, CellRef* cell);
+    void clear() { *this = ChaseClock(); }
+
+private:
+    CellRef _chased{-1, -1};  // the goal cell the plans last went for
+    uint64_t _frames = 0;     // under plans that went for it
+    uint64_t _plannedAt = 0;  // frame of the last plan
+};
+
 /// Frames until a box moving `dx`, `dy` points a frame meets a cell that ends a
 /// travelling object's trip: anything but free ground, and a bomb only with `bombsToo`.
 /// The box is in map points, y up from the map's bottom edge, cells 80 points wide;
@@ -173,6 +192,11 @@ public:
     /// holds for each cell the frame its flames (to come) are out, 0 for none: such cells
     /// close the ground till then, and a pocket they close holds the player in till then.
     std::vector<uint8_t> trapPockets(const Snapshot& s, const std::vector<int>* burnsUntil = nullptr) const;
+    /// The frames to spare for a player standing at each cell before a monster may close
+    /// the pocket it is in: negative in a trap pocket, INT_MAX where no monster comes.
+    /// A place walked to is a trap by the time the player is there when it spares less
+    /// than the walk.
+    std::vector<int> pocketSlack(const Snapshot& s, const std::vector<int>* burnsUntil = nullptr) const;
 
     /// The chance that a bomb laid now at `c` catches at least one monster,
     /// from each monster's random walk up to the end of the flames.

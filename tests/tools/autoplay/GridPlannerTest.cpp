@@ -339,6 +339,7 @@ TEST(GridPlannerTest, ADeadEndIsATrapWhenAMonsterReachesItsMouthFirst) {
         {"a slow monster three cells from the mouth", {{1, 1}, {1, 1}, 80}, false, false, false},
         {"a fast one two cells from it", {{2, 1}, {2, 1}, 16}, true, true, false},
         {"one at the mouth", {{4, 1}, {4, 1}, 80}, true, true, true},
+        {"a slow one beside the mouth, walking into it", {{3, 1}, {4, 1}, 80}, true, true, true},
     };
     for (const Case& c : cases) {
         s.walkers = {c.walker};
@@ -766,6 +767,163 @@ TEST(GridPlannerTest, ACellTheCrossLeavesWithOneWayOutHoldsThePlayerTillTheFlame
         EXPECT_EQ(c.trapWhileBurning, g.trapPockets(s, &burnsUntil)[hideout] != 0) << c.what;
         EXPECT_EQ("escape", g.plan(s).goal) << c.what;
     }
+}
+
+TEST(GridPlannerTest, GroundShutByACrossAndATrapIsATrapWhenAMonsterWalksOverTheTrap) {
+    // The player's bomb at (3,1) burns (4,1) till 246 frames: (5,1) and the blind cell
+    // below it are shut in by those flames and the trap at (6,1), which the player never
+    // steps on but a monster walks over. A slow monster (80 frames a cell) on the lane
+    // behind the trap reaches it before the flames are out; one far off does not, and a
+    // wall in the trap's place lets nothing in.
+    struct Case {
+        const char* what;
+        char atTrap;
+        int monsterCol;
+        bool trapped;
+    };
+    const Case cases[] = {
+        {"two cells behind the trap: there in 160 frames", '^', 8, true},
+        {"seven cells behind it: there in 560", '^', 13, false},
+        {"a wall in the trap's place", '#', 8, false},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        std::string lane = "#..b..^.......#";
+        lane[6] = c.atTrap;
+        Snapshot s = drawn({
+            "###############",
+            lane,
+            "#####.#########",
+            "###############",
+        });
+        s.player = {3, 1};
+        const CellRef m{c.monsterCol, 1};
+        s.monsters = {m};
+        s.walkers = {{m, m, 80}};
+        std::vector<int> burnsUntil(s.cells.size(), 0);
+        for (const CellRef& b : g.crossOf(s, {3, 1}, 1))
+            burnsUntil[static_cast<size_t>(b.row * s.cols + b.col)] =
+                autoplay::kFuseFrames + autoplay::kFlameFrames;
+        const std::vector<uint8_t> pockets = g.trapPockets(s, &burnsUntil);
+        for (const CellRef hideout : {CellRef{5, 1}, CellRef{5, 2}})
+            EXPECT_EQ(c.trapped, pockets[static_cast<size_t>(hideout.row * s.cols + hideout.col)] != 0)
+                << c.what << " at (" << hideout.col << "," << hideout.row << ")";
+        EXPECT_FALSE(pockets[static_cast<size_t>(1 * s.cols + 1)]) << c.what << ": nothing reaches (1,1)";
+    }
+}
+
+TEST(GridPlannerTest, ATrapThatMayStrikeSoonEndsItsLaneForAPocket) {
+    // The top lane leads west past the trap at (4,1) and round to the bottom lane, and
+    // south by (8,2), below which a monster stands. With the trap at rest for a while yet,
+    // the ground is a loop; once the trap may strike from soon on for good, the cells
+    // behind it are a dead end the monster closes.
+    struct Case {
+        const char* what;
+        int from;  // frames until the trap may strike (then for good); -1: no trap
+        bool trapped;
+    };
+    const Case cases[] = {
+        {"may strike in 20 frames", 20, true},
+        {"at rest for 600 frames more", 600, false},
+        {"no trap", -1, false},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn({
+            "##########",
+            "#.......P#",
+            "#.######.#",
+            "#.......M#",
+            "##########",
+        });
+        s.walkers = {{{8, 3}, {8, 3}, 40}};
+        if (c.from >= 0) s.timed.push_back({{4, 1}, c.from, 1 << 20});
+        const std::vector<uint8_t> pockets = g.trapPockets(s);
+        for (int col = 5; col <= 7; ++col)
+            EXPECT_EQ(c.trapped, pockets[static_cast<size_t>(1 * s.cols + col)] != 0)
+                << c.what << ": column " << col;
+    }
+}
+
+TEST(GridPlannerTest, AGoalChasedOnAndOffIsGivenUpAfterAllTheTimeGoneForIt) {
+    autoplay::Decision item;
+    item.goal = "item";
+    item.target = {15, 3};
+    autoplay::Decision other = item;
+    other.target = {4, 9};
+    autoplay::Decision hunt;
+    hunt.goal = "hunt";
+    const uint64_t patience = autoplay::ChaseClock::kPatienceFrames;
+    CellRef cell;
+
+    // Plans for the item take turns with hunts, 100 frames each: only the item's half counts.
+    autoplay::ChaseClock clock;
+    autoplay::Decision last;
+    uint64_t frame = 0;
+    uint64_t counted = 0;
+    bool gaveUp = false;
+    while (!gaveUp && frame < 10 * patience) {
+        const autoplay::Decision& next = (frame / 100) % 2 == 0 ? item : hunt;
+        gaveUp = clock.giveUp(last, next, frame, &cell);
+        if (last.target.col >= 0) counted += 100;
+        last = next;
+        frame += 100;
+    }
+    ASSERT_TRUE(gaveUp) << "a goal planned for half the time is given up in the end";
+    EXPECT_EQ(15, cell.col);
+    EXPECT_EQ(3, cell.row);
+    EXPECT_GT(counted, patience);
+    EXPECT_LE(counted, patience + 200) << "given up soon after its time is used up";
+    EXPECT_GT(frame, 2 * patience) << "the hunts between did not count";
+
+    // Another goal in between starts the count again.
+    clock.clear();
+    last = autoplay::Decision();
+    for (frame = 0; frame < 4 * patience; frame += 100) {
+        const autoplay::Decision& next = (frame / (patience / 2)) % 2 == 0 ? item : other;
+        EXPECT_FALSE(clock.giveUp(last, next, frame, &cell)) << "frame " << frame;
+        last = next;
+    }
+    // Chased without a break, a goal is given up once its time is up, and only once.
+    clock.clear();
+    EXPECT_FALSE(clock.giveUp(autoplay::Decision(), item, 0, &cell));
+    EXPECT_FALSE(clock.giveUp(item, item, patience, &cell));
+    EXPECT_TRUE(clock.giveUp(item, item, patience + 1, &cell));
+    EXPECT_FALSE(clock.giveUp(item, hunt, patience + 100, &cell));
+}
+
+TEST(GridPlannerTest, FarFromTheBossASlightChanceOnWhatItBringsIsLeftForTheWayToIt) {
+    // The boss walks the bottom lane, reached only round by (1,6); a small monster roams
+    // the field. No place catches the boss yet, and the small one only now and then:
+    // the plan walks on toward the boss, each step nearer it on foot. Were the boss a
+    // small monster too, the nearer one would be hunted.
+    Snapshot s = drawn({
+        "#####################",
+        "#........P..........#",
+        "#.#.#.#.#.#.#.#.#.#.#",
+        "#...................#",
+        "#.#.#.#.#.#.#.#.#.#.#",
+        "#...................#",
+        "#.###################",
+        "#...................#",
+        "#####################",
+    });
+    s.walkers = {{{13, 5}, {13, 5}, 40, false}, {{19, 7}, {19, 7}, 80, true}};
+    s.monsters = {{13, 5}, {19, 7}};
+    const GridPlanner g;
+    const autoplay::Decision d = g.plan(s);
+    EXPECT_EQ("seek", d.goal);
+    // On foot the boss is 8 cells to the left, 5 down and 18 back to the right from here.
+    const CellRef next{s.player.col + (d.step == Step::Left    ? -1
+                                       : d.step == Step::Right ? 1
+                                                               : 0),
+                       s.player.row + (d.step == Step::Up     ? -1
+                                       : d.step == Step::Down ? 1
+                                                              : 0)};
+    auto onFoot = [](CellRef c) { return (c.col - 1) + (7 - c.row) + 18; };
+    EXPECT_LT(onFoot(next), onFoot(s.player)) << "step " << static_cast<int>(d.step);
+    s.walkers[1].tall = false;
+    EXPECT_EQ("hunt", g.plan(s).goal);
 }
 
 TEST(GridPlannerTest, AfterLongAtTheDoorAWayWithRoomToSpareComesFirst) {
