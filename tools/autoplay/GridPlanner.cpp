@@ -395,15 +395,9 @@ std::vector<int> GridPlanner::pocketSlack(const Snapshot& s, const std::vector<i
     std::vector<uint8_t> open(cells, 0);
     for (size_t i = 0; i < cells; ++i)
         open[i] = s.cells[i] == Cell::Free && !(burnsUntil && (*burnsUntil)[i] > 0) ? 1 : 0;
-    // So do traps at rest that may strike from soon on for good: once one strikes, the
-    // lane it stands in ends there.
     std::vector<uint8_t> trapCell(cells, 0);
     for (const CellRef& h : s.hazards) {
         if (s.inside(h.col, h.row)) open[index(h)] = 0, trapCell[index(h)] = 1;
-    }
-    for (const TimedDanger& t : s.timed) {
-        if (s.inside(t.at.col, t.at.row) && t.from <= kStayFrames && t.to - t.from >= kStayFrames)
-            open[index(t.at)] = 0, trapCell[index(t.at)] = 1;
     }
 
     // Pockets are pieces of ground that one cell, the mouth, cuts off from the rest:

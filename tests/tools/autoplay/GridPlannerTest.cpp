@@ -812,39 +812,6 @@ TEST(GridPlannerTest, GroundShutByACrossAndATrapIsATrapWhenAMonsterWalksOverTheT
     }
 }
 
-TEST(GridPlannerTest, ATrapThatMayStrikeSoonEndsItsLaneForAPocket) {
-    // The top lane leads west past the trap at (4,1) and round to the bottom lane, and
-    // south by (8,2), below which a monster stands. With the trap at rest for a while yet,
-    // the ground is a loop; once the trap may strike from soon on for good, the cells
-    // behind it are a dead end the monster closes.
-    struct Case {
-        const char* what;
-        int from;  // frames until the trap may strike (then for good); -1: no trap
-        bool trapped;
-    };
-    const Case cases[] = {
-        {"may strike in 20 frames", 20, true},
-        {"at rest for 600 frames more", 600, false},
-        {"no trap", -1, false},
-    };
-    const GridPlanner g;
-    for (const Case& c : cases) {
-        Snapshot s = drawn({
-            "##########",
-            "#.......P#",
-            "#.######.#",
-            "#.......M#",
-            "##########",
-        });
-        s.walkers = {{{8, 3}, {8, 3}, 40}};
-        if (c.from >= 0) s.timed.push_back({{4, 1}, c.from, 1 << 20});
-        const std::vector<uint8_t> pockets = g.trapPockets(s);
-        for (int col = 5; col <= 7; ++col)
-            EXPECT_EQ(c.trapped, pockets[static_cast<size_t>(1 * s.cols + col)] != 0)
-                << c.what << ": column " << col;
-    }
-}
-
 TEST(GridPlannerTest, AGoalChasedOnAndOffIsGivenUpAfterAllTheTimeGoneForIt) {
     autoplay::Decision item;
     item.goal = "item";
@@ -924,6 +891,44 @@ TEST(GridPlannerTest, FarFromTheBossASlightChanceOnWhatItBringsIsLeftForTheWayTo
     EXPECT_LT(onFoot(next), onFoot(s.player)) << "step " << static_cast<int>(d.step);
     s.walkers[1].tall = false;
     EXPECT_EQ("hunt", g.plan(s).goal);
+}
+
+TEST(GridPlannerTest, APlaceToBombFromIsLeftWhenAMonsterMayCloseItsPocketByThePlayersArrival) {
+    // The only place to bomb the block from is the blind cell (5,2), five cells' walk off
+    // (80 frames); its mouth (5,3) is where the lane from below comes in, up which a
+    // monster walks (40 frames a cell). Out of the pocket the player needs 32 frames.
+    struct Case {
+        const char* what;
+        int monsterRow;
+        bool approached;
+    };
+    const Case cases[] = {
+        {"at the mouth in 80 frames, as the player gets there", 6, false},
+        {"at the mouth in 200 frames", 9, true},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn({
+            "#########",
+            "#####x###",
+            "#####.###",
+            "#P......#",
+            "#####.###",
+            "#####.###",
+            "#####.###",
+            "#####.###",
+            "#####.###",
+            "#####.###",
+            "#########",
+        });
+        s.walkers = {{{5, c.monsterRow}, {5, c.monsterRow - 1}, 40}};
+        s.monsters = {{5, c.monsterRow}, {5, c.monsterRow - 1}};
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_FALSE(g.trapPockets(s)[static_cast<size_t>(2 * s.cols + 5)])
+            << c.what << ": no trap while here";
+        EXPECT_EQ(c.approached, d.goal == "approach" && d.target.col == 5 && d.target.row == 2)
+            << c.what << ": " << d.goal;
+    }
 }
 
 TEST(GridPlannerTest, AfterLongAtTheDoorAWayWithRoomToSpareComesFirst) {
