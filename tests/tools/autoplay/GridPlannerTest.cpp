@@ -893,6 +893,23 @@ TEST(GridPlannerTest, FarFromTheBossASlightChanceOnWhatItBringsIsLeftForTheWayTo
     EXPECT_EQ("hunt", g.plan(s).goal);
 }
 
+TEST(GridPlannerTest, ASeekGoesRoundTheWallToAMonsterNearAsTheCrowFlies) {
+    // The monster is two cells below the player as the crow flies, 76 on foot round the
+    // far end of the wall: no place catches it yet, and the seek walks on, not stands.
+    const std::string wall(40, '#');
+    Snapshot s = drawn({
+        wall,
+        "#P" + std::string(37, '.') + "#",
+        std::string(38, '#') + ".#",
+        "#M" + std::string(37, '.') + "#",
+        wall,
+    });
+    s.walkers = {{{1, 3}, {1, 3}, 80}};
+    const autoplay::Decision d = GridPlanner().plan(s);
+    EXPECT_EQ("seek", d.goal);
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
+}
+
 TEST(GridPlannerTest, APlaceToBombFromIsLeftWhenAMonsterMayCloseItsPocketByThePlayersArrival) {
     // The only place to bomb the block from is the blind cell (5,2), five cells' walk off
     // (80 frames); its mouth (5,3) is where the lane from below comes in, up which a
