@@ -111,6 +111,13 @@ constexpr double kTrapCost = 1000;
 constexpr int kPocketLookaheadCells = 8;
 constexpr int kPocketSpareCells = 2;
 
+// The cells with no frames to spare (from `pocketSlack`): trap pockets.
+std::vector<uint8_t> trapsOf(const std::vector<int>& slack) {
+    std::vector<uint8_t> trap(slack.size(), 0);
+    for (size_t i = 0; i < slack.size(); ++i) trap[i] = slack[i] < 0 ? 1 : 0;
+    return trap;
+}
+
 bool safeToStay(const std::vector<std::pair<int, int>>& windows, int from) {
     return !overlaps(windows, from, from + kStayFrames);
 }
@@ -354,10 +361,7 @@ Windows GridPlanner::_burnWindows(const Snapshot& s) const {
 }
 
 std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s, const std::vector<int>* burnsUntil) const {
-    const std::vector<int> slack = pocketSlack(s, burnsUntil);
-    std::vector<uint8_t> trap(slack.size(), 0);
-    for (size_t i = 0; i < slack.size(); ++i) trap[i] = slack[i] < 0 ? 1 : 0;
-    return trap;
+    return trapsOf(pocketSlack(s, burnsUntil));
 }
 
 std::vector<int> GridPlanner::pocketSlack(const Snapshot& s, const std::vector<int>* burnsUntil) const {
@@ -877,11 +881,11 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         const std::vector<int> burnsUntil = burnsUntilOf(crosses);
         return pocketSlack(s, &burnsUntil);
     }();
-    std::vector<uint8_t> pockets(slack.size(), 0);
-    for (size_t i = 0; i < slack.size(); ++i) pockets[i] = slack[i] < 0 ? 1 : 0;
+    const std::vector<uint8_t> pockets = trapsOf(slack);
     auto inTrap = [&](CellRef c) { return s.inside(c.col, c.row) && pockets[index(c)] != 0; };
     // A place to bomb from reached `t` frames from now: a monster may have closed its
-    // pocket by then (foreseen a few cells' walk ahead, as monsters turn at random).
+    // pocket by then (foreseen a few cells' walk ahead, as monsters turn at random). A trap
+    // pocket now is one then too.
     auto trapOnArrival = [&](CellRef c, int t) {
         const int F = std::max(1, s.framesPerCell);
         return s.inside(c.col, c.row) &&
@@ -1165,7 +1169,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     Path p = _search(
         s, danger,
         [&](CellRef c, int t) {
-            return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && !inTrap(c) && !trapOnArrival(c, t) &&
+            return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && !trapOnArrival(c, t) &&
                    bombableOnArrival(c, t);
         },
         true, keep, &crosses);
@@ -1191,11 +1195,12 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         int movingDistance = 1 << 30;
         Step movingStep = Step::None;
         // The boss's walk to every cell: a way toward it goes round the walls between.
+        const Walker* bossWalker = nullptr;
         std::vector<int> toBoss;
         if (boss) {
-            const auto b =
-                std::find_if(s.walkers.begin(), s.walkers.end(), [](const Walker& w) { return w.tall; });
-            toBoss = walkDistances(s, b->at);
+            bossWalker =
+                &*std::find_if(s.walkers.begin(), s.walkers.end(), [](const Walker& w) { return w.tall; });
+            toBoss = walkDistances(s, bossWalker->at);
         }
         int nearerBoss = 1 << 30;
         Step nearerBossStep = Step::None;
@@ -1204,7 +1209,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         // foot); as the crow flies where no walk leads (blocks between).
         std::vector<int> toMonster(static_cast<size_t>(s.cols * s.rows), 1 << 30);
         for (const Walker& w : s.walkers) {
-            const std::vector<int> walk = w.tall && boss ? toBoss : walkDistances(s, w.at);
+            const std::vector<int> walk = &w == bossWalker ? toBoss : walkDistances(s, w.at);
             for (int r = 0; r < s.rows; ++r) {
                 for (int c = 0; c < s.cols; ++c) {
                     const size_t i = index({c, r});

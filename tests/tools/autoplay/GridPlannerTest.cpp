@@ -66,6 +66,15 @@ Snapshot drawn(const std::vector<std::string>& lines, int power = 1, int bombsLe
     return s;
 }
 
+// For each cell, the frame the flames of a fresh bomb of power 1 at `bomb` are out; 0 elsewhere.
+std::vector<int> burnsUntilOfFreshBomb(const GridPlanner& g, const Snapshot& s, CellRef bomb) {
+    std::vector<int> burnsUntil(s.cells.size(), 0);
+    for (const CellRef& b : g.crossOf(s, bomb, 1))
+        burnsUntil[static_cast<size_t>(b.row * s.cols + b.col)] =
+            autoplay::kFuseFrames + autoplay::kFlameFrames;
+    return burnsUntil;
+}
+
 bool burnsAt(const GridPlanner& g, const Snapshot& s, int col, int row) {
     return !g.dangerWindows(s)[static_cast<size_t>(row * s.cols + col)].empty();
 }
@@ -758,10 +767,7 @@ TEST(GridPlannerTest, ACellTheCrossLeavesWithOneWayOutHoldsThePlayerTillTheFlame
         });
         s.monsters = {c.monster};
         s.walkers = {{c.monster, c.monster, 80}};
-        std::vector<int> burnsUntil(s.cells.size(), 0);
-        for (const CellRef& b : g.crossOf(s, {4, 4}, 1))
-            burnsUntil[static_cast<size_t>(b.row * s.cols + b.col)] =
-                autoplay::kFuseFrames + autoplay::kFlameFrames;
+        const std::vector<int> burnsUntil = burnsUntilOfFreshBomb(g, s, {4, 4});
         const size_t hideout = static_cast<size_t>(3 * s.cols + 5);
         EXPECT_FALSE(g.trapPockets(s)[hideout]) << c.what << ": a way round before the flames";
         EXPECT_EQ(c.trapWhileBurning, g.trapPockets(s, &burnsUntil)[hideout] != 0) << c.what;
@@ -800,10 +806,7 @@ TEST(GridPlannerTest, GroundShutByACrossAndATrapIsATrapWhenAMonsterWalksOverTheT
         const CellRef m{c.monsterCol, 1};
         s.monsters = {m};
         s.walkers = {{m, m, 80}};
-        std::vector<int> burnsUntil(s.cells.size(), 0);
-        for (const CellRef& b : g.crossOf(s, {3, 1}, 1))
-            burnsUntil[static_cast<size_t>(b.row * s.cols + b.col)] =
-                autoplay::kFuseFrames + autoplay::kFlameFrames;
+        const std::vector<int> burnsUntil = burnsUntilOfFreshBomb(g, s, {3, 1});
         const std::vector<uint8_t> pockets = g.trapPockets(s, &burnsUntil);
         for (const CellRef hideout : {CellRef{5, 1}, CellRef{5, 2}})
             EXPECT_EQ(c.trapped, pockets[static_cast<size_t>(hideout.row * s.cols + hideout.col)] != 0)
