@@ -57,6 +57,11 @@ constexpr int kForesight = 800;
 constexpr int kWallForesight = 1800;
 constexpr int kWallWaves = 3;
 constexpr int kForesightStep = 6;
+// Frames either side of a den's foreseen release its cell is kept clear (the reading lags
+// the den by a frame, and the monster comes out with a box of its own).
+constexpr int kReleaseSpareFrames = 6;
+// How fast a den's monster walks when none of its kind is on the map to tell.
+constexpr int kDenMonsterFramesPerCell = 40;
 // Shortest rests of spikes (their shortest pause) and of a grabbing hand, in frames,
 // less a few frames for the lag of the reading.
 constexpr int kSpikesQuietFrames = 60 - 6;
@@ -209,6 +214,40 @@ void AutoPlayer::startFirstLevel() {
     if (_running) _startLevel(0);
 }
 
+void AutoPlayer::_watchDen(const DiDong& den, CellRef at, bool home, fl::Vec2 player, uint64_t now,
+                           std::vector<std::pair<CellRef, int>>* due) {
+    // The den's own test: the player's cell beside it, then any cell not beside it.
+    const float dc = player.x - static_cast<float>(at.col);
+    const float dr = player.y - static_cast<float>(at.row);
+    const bool beside =
+        (std::abs(static_cast<int>(dc)) == 1 && dr == 0) || (std::abs(static_cast<int>(dr)) == 1 && dc == 0);
+    DenWatch& w = _dens[{at.col, at.row}];
+    if (beside) {
+        w.beside = true;
+        w.left = {static_cast<int>(player.x), static_cast<int>(player.y)};
+    } else if (w.beside) {
+        w.beside = false;
+        // A hole lets its monster out once both its pictures have run, a home after the first.
+        int stir = 0;
+        if (const fl::Animate* a = den.getAnimateAt(1))
+            stir += static_cast<int>(std::lround(a->getDuration() * 60));
+        if (!home) {
+            if (const fl::Animate* a = den.getAnimateAt(0))
+                stir += static_cast<int>(std::lround(a->getDuration() * 60));
+            w.releases.push_back({w.left, now + static_cast<uint64_t>(stir)});
+        } else {
+            w.releases.push_back({CellRef{at.col, at.row + 1}, now + static_cast<uint64_t>(stir)});
+            w.releases.push_back({CellRef{at.col, at.row - 1}, now + static_cast<uint64_t>(stir)});
+        }
+        fl::logDebug("autoplay: den (%d,%d) stirred, out in %d frames", at.col, at.row, stir);
+    }
+    auto over = [&](const DenWatch::Release& r) { return r.due + kReleaseSpareFrames < now; };
+    w.releases.erase(std::remove_if(w.releases.begin(), w.releases.end(), over), w.releases.end());
+    if (!due) return;
+    for (const DenWatch::Release& r : w.releases)
+        due->push_back({r.at, static_cast<int>(static_cast<int64_t>(r.due) - static_cast<int64_t>(now))});
+}
+
 Snapshot AutoPlayer::snapshot(bool* ok) {
     Snapshot s;
     *ok = false;
@@ -231,6 +270,8 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                 set({c, r}, Cell::Solid);
         }
     }
+    const uint64_t now = _director->getTotalFrames();
+    std::vector<std::pair<CellRef, int>> released;  // cells dens let a monster out on, and when
     for (const auto& o : map->getObstacles()) {
         const CellRef c{o->getCol(), o->getRow()};
         const int type = o->getType();
@@ -238,11 +279,13 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         set(c, type == 5 || type == 9 ? Cell::Block : type == Bomb::kTypeBomb ? Cell::Bomb : Cell::Solid);
         // A den lets nothing out once idle or while the monsters are at its bound.
         if (const auto* den = dynamic_cast<const DiDong*>(o.get())) {
-            if (!den->getIsIdle() && static_cast<int>(map->getMonsters().size()) < den->getSpawnBound())
-                s.dens.push_back({c, dynamic_cast<const MonsterHome*>(den) != nullptr});
+            const bool home = dynamic_cast<const MonsterHome*>(den) != nullptr;
+            const bool live =
+                !den->getIsIdle() && static_cast<int>(map->getMonsters().size()) < den->getSpawnBound();
+            _watchDen(*den, c, home, *player->getCoordinate(), now, live ? &released : nullptr);
+            if (live) s.dens.push_back({c, home});
         }
     }
-    const uint64_t now = _director->getTotalFrames();
     // A bomb that has gone may leave its address to a new one: forget it first.
     for (auto it = _bombSeen.begin(); it != _bombSeen.end();) {
         const bool live = std::any_of(map->getBombs().begin(), map->getBombs().end(),
@@ -340,6 +383,36 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         w.tall = monster->isBoss();
         s.walkers.push_back(w);
         if (monster->isBoss() && monster->getIsHalted()) bossWindingUp(monster);
+    }
+    if (!released.empty()) {
+        // A den's monster walks as those of its kind on the map do; with none about, as the
+        // fastest monster does.
+        int perCell = 0;
+        for (const auto& m : map->getMonsters()) {
+            const Monster* monster = static_cast<const Monster*>(m.get());
+            const float rate = monster->getSpeedRate();
+            if (rate <= 0.01f || monster->getIsDying()) continue;
+            const int frames = static_cast<int>(std::ceil(kCell / rate));
+            const bool kin =
+                monster->getMapCell() && monster->getMapCell()->getCellName() == DiDong::kMonsterCell;
+            if (kin) {
+                perCell = frames;
+                break;
+            }
+            perCell = perCell == 0 ? frames : std::min(perCell, frames);
+        }
+        for (const auto& [cell, in] : released) {
+            if (!s.inside(cell.col, cell.row)) continue;
+            // Until it is out it is nowhere on the map: its cell is kept clear round that
+            // frame, and a pocket it may close counts it from then on.
+            s.timed.push_back(
+                {cell, std::max(0, in - kReleaseSpareFrames), std::max(0, in + kReleaseSpareFrames)});
+            Walker w;
+            w.at = w.next = cell;
+            w.framesPerCell = perCell > 0 ? perCell : kDenMonsterFramesPerCell;
+            w.appearsIn = std::max(0, in);
+            s.coming.push_back(w);
+        }
     }
     BoxShape shape;
     {
@@ -886,6 +959,7 @@ void AutoPlayer::_startLevel(size_t index) {
     _emergingSince.clear();
     _lastThrown.clear();
     _haltedSince.clear();
+    _dens.clear();
     _lastHit.clear();
     _lastHp = -1;
     _lastBossHp = 100;

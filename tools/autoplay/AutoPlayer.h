@@ -23,6 +23,7 @@ class Director;
 class Node;
 }  // namespace fl
 class Bomb;
+class DiDong;
 class ResultLayer;
 
 namespace autoplay {
@@ -86,6 +87,11 @@ private:
     const ResultLayer* _resultPanel() const;
     /// What touches the player now, named for a loss table ("flame", "spikes", "boss fire"...).
     std::string _hitCause() const;
+    /// Follows the player by the den at `at` as the den does, and adds to `due` (when given)
+    /// the cells a monster it was stirred to let out is still to come out on, with the
+    /// frames until it does.
+    void _watchDen(const DiDong& den, CellRef at, bool home, fl::Vec2 player, uint64_t now,
+                   std::vector<std::pair<CellRef, int>>* due);
 
     fl::Director* _director;
     GridPlanner _planner;
@@ -125,6 +131,18 @@ private:
     std::map<const fl::Node*, uint64_t> _haltedSince;
     // Each launcher's last projectile, to see a new throw (compared, never followed).
     std::map<const fl::Node*, const void*> _lastThrown;
+    // Each den by its cell: whether the player stands beside it, and the monsters it was
+    // stirred to let out, with the frame each comes out.
+    struct DenWatch {
+        struct Release {
+            CellRef at;
+            uint64_t due = 0;
+        };
+        bool beside = false;
+        CellRef left;
+        std::vector<Release> releases;
+    };
+    std::map<std::pair<int, int>, DenWatch> _dens;
 
     std::vector<std::string> _levels;
     std::string _role;

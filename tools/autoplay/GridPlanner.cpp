@@ -255,6 +255,7 @@ Snapshot Snapshot::later(int frames) const {
         if (b.framesLeft >= 0) b.framesLeft = std::max(0, b.framesLeft - frames);
         b.appearsIn = std::max(0, b.appearsIn - frames);
     }
+    for (Walker& w : out.coming) w.appearsIn = std::max(0, w.appearsIn - frames);
     out.timed = timedLater(timed, frames);
     return out;
 }
@@ -367,7 +368,7 @@ std::vector<uint8_t> GridPlanner::trapPockets(const Snapshot& s, const std::vect
 std::vector<int> GridPlanner::pocketSlack(const Snapshot& s, const std::vector<int>* burnsUntil) const {
     const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
     std::vector<int> slack(cells, INT_MAX);
-    if (s.walkers.empty()) return slack;
+    if (s.walkers.empty() && s.coming.empty()) return slack;
     auto closes = [&](size_t i, int frames) { slack[i] = std::min(slack[i], frames); };
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
     auto cellAt = [&](size_t i) {
@@ -378,10 +379,7 @@ std::vector<int> GridPlanner::pocketSlack(const Snapshot& s, const std::vector<i
     const std::vector<uint8_t> ground = monsterGround(s);
     std::vector<int> arrival(cells, INT_MAX);
     std::vector<uint8_t> monsterOn(cells, 0);
-    for (const Walker& w : s.walkers) {
-        for (const CellRef c : {w.at, w.next}) {
-            if (s.inside(c.col, c.row)) monsterOn[index(c)] = 1;
-        }
+    auto walkFrom = [&](const Walker& w) {
         // A monster on its way into the next cell is there now, as far as a pocket it
         // is the mouth of goes: the player needs a step's time to be out past it.
         const bool moving = w.next.col != w.at.col || w.next.row != w.at.row;
@@ -390,10 +388,19 @@ std::vector<int> GridPlanner::pocketSlack(const Snapshot& s, const std::vector<i
             if (!s.inside(from.col, from.row)) continue;
             const std::vector<int> dist = stepsOver(s, from, ground);
             for (size_t i = 0; i < cells; ++i) {
-                if (dist[i] >= 0) arrival[i] = std::min(arrival[i], dist[i] * std::max(1, w.framesPerCell));
+                if (dist[i] >= 0)
+                    arrival[i] = std::min(arrival[i], w.appearsIn + dist[i] * std::max(1, w.framesPerCell));
             }
         }
+    };
+    for (const Walker& w : s.walkers) {
+        for (const CellRef c : {w.at, w.next}) {
+            if (s.inside(c.col, c.row)) monsterOn[index(c)] = 1;
+        }
+        walkFrom(w);
     }
+    // One still to come out is in no pocket yet: only its way, from when it is out, counts.
+    for (const Walker& w : s.coming) walkFrom(w);
     const int F = std::max(1, s.framesPerCell);
     // The player's ground: traps, never entered, close it as walls do.
     std::vector<uint8_t> open(cells, 0);
@@ -1071,6 +1078,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         Snapshot later = s;
         later.monsters.clear();
         later.walkers.clear();
+        later.coming.clear();
         later.flames.clear();
         later.bombs.clear();
         later.timed.clear();

@@ -54,6 +54,8 @@ struct Walker {
     int framesPerCell = 80;
     /// A boss stands two cells tall: a flame on the cell above its feet reaches it too.
     bool tall = false;
+    /// Frames until it is on the map (a monster a den is letting out); 0 for one on it.
+    int appearsIn = 0;
 };
 
 /// A monster den. A hole lets a monster out, now and then, on the side cell the player
@@ -78,9 +80,12 @@ struct Snapshot {
     int rows = 0;
     std::vector<Cell> cells;  // row-major, cols x rows
     std::vector<BombInfo> bombs;
-    std::vector<CellRef> flames;     // burning now
-    std::vector<CellRef> monsters;   // cells a monster occupies (its cell and the one it enters)
-    std::vector<Walker> walkers;     // the monsters, for predicting where they go
+    std::vector<CellRef> flames;    // burning now
+    std::vector<CellRef> monsters;  // cells a monster occupies (its cell and the one it enters)
+    std::vector<Walker> walkers;    // the monsters, for predicting where they go
+    /// Monsters dens are about to let out (one time in ten for a hole): not on the map yet,
+    /// but a pocket they come out by may be shut on the player.
+    std::vector<Walker> coming;
     std::vector<CellRef> hazards;    // traps and effects that hurt: never entered
     std::vector<TimedDanger> timed;  // hurts for a while only
     std::vector<CellRef> items;
@@ -104,7 +109,8 @@ struct Snapshot {
 
     Cell at(int col, int row) const;
     /// The same level with what burns by the clock `frames` nearer: fuses, bombs to come
-    /// and timed dangers (those over by then left out). Flames and monsters stay as now.
+    /// and timed dangers (those over by then left out), and monsters dens let out. Flames and
+    /// the monsters on the map stay as now.
     Snapshot later(int frames) const;
     /// The grid as text, one line a row ('#' solid, 'x' block, 'b' bomb, 'f' flame,
     /// 'M' monster, '^' hazard, 'i' item, 'D' door, 'P' player, '.' free).

@@ -422,6 +422,46 @@ TEST(GridPlannerTest, APocketRoundACornerIsATrapLikeALane) {
     EXPECT_FALSE(trapped(opened, 2, 4)) << "a second way out, round by (5,2)";
 }
 
+TEST(GridPlannerTest, AMonsterADenIsAboutToLetOutShutsAPocketFromWhenItComesOut) {
+    // A blind lane of two cells, its mouth at (1,3) on a corridor. A den stirred by the
+    // player is to let a monster out on the mouth: the player at (1,2) is two steps (32
+    // frames) from being out past it.
+    const Snapshot lane = drawn({
+        "#######",
+        "#.#####",
+        "#P#####",
+        "#.....#",
+        "#######",
+    });
+    struct Case {
+        const char* what;
+        CellRef at;
+        int appearsIn;
+        int framesPerCell;
+        bool trap;
+    };
+    const Case cases[] = {
+        {"out on the mouth before the player is past it", {1, 3}, 8, 40, true},
+        {"out on the mouth once the player is gone", {1, 3}, 200, 40, false},
+        {"a fast one out three cells off, walking up in time", {4, 3}, 0, 8, true},
+        {"the same out later, when the player is gone", {4, 3}, 40, 8, false},
+    };
+    const GridPlanner g;
+    const size_t hideout = static_cast<size_t>(2 * lane.cols + 1);
+    for (const Case& c : cases) {
+        Snapshot s = lane;
+        autoplay::Walker w;
+        w.at = w.next = c.at;
+        w.framesPerCell = c.framesPerCell;
+        w.appearsIn = c.appearsIn;
+        s.coming.push_back(w);
+        EXPECT_EQ(c.trap, g.trapPockets(s)[hideout] != 0) << c.what;
+        EXPECT_TRUE(g.trapPockets(s.later(c.appearsIn))[hideout])
+            << c.what << ": once it is due, for a player still there";
+    }
+    EXPECT_FALSE(g.trapPockets(lane)[hideout]) << "nothing about";
+}
+
 TEST(GridPlannerTest, AStepAwayFromADenSideStirsItWhenWhatComesOutTouches) {
     // A den in the middle of open ground; `both` lets monsters out above and below it
     // whatever side is left, a hole only on the side cell left.
