@@ -180,7 +180,12 @@ int main(int argc, char** argv) {
             static_cast<uint32_t>(options.seed),
             options.levelScene.empty() ? "" : options.levelScene + ":" + std::to_string(options.levelNumber),
             options.role, *fl::SettingsStore::getInstance()));
-    if (!replaying) {
+    if (options.autoplayAll) {
+        // The automated player opens each level itself, with the random draws of the levels
+        // before it: a replay, which starts from the title or one level, would not play the same.
+        recorder.setOnLoss(
+            [] { fl::logInfo("a loss in a run of every level is not saved as the last run"); });
+    } else if (!replaying) {
         recorder.setOnLoss([&recorder, files] {
             const std::string path = fl::FileUtils::joinPath(files->getWritablePath(), "last-run.replay");
             std::string why;

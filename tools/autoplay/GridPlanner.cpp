@@ -1074,11 +1074,20 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             arrivalChecks >= kArrivalChecks)
             return true;
         if (arrivalChecks++ == 0) _explosions(s, &bombsWhen, &bombsCross);
-        // The level as it will be `t` frames from now, monsters left out.
+        // The level as it will be `t` frames from now, monsters left out but those that
+        // cannot have walked a cell by then: they are where they are now (one coming up the
+        // only way out of a blind cell a step off shuts it all the same).
         Snapshot later = s;
         later.monsters.clear();
         later.walkers.clear();
         later.coming.clear();
+        for (const Walker& w : s.walkers) {
+            if (t >= w.framesPerCell) continue;
+            later.walkers.push_back(w);
+            for (const CellRef c : {w.at, w.next}) {
+                if (s.inside(c.col, c.row)) later.monsters.push_back(c);
+            }
+        }
         later.flames.clear();
         later.bombs.clear();
         later.timed.clear();

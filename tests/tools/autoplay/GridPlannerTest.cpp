@@ -781,6 +781,42 @@ TEST(GridPlannerTest, APlaceToBombFromIsWalkedToOnlyWhenTheBombCanBeLaidThereOnA
     EXPECT_EQ(1, d.target.row);
 }
 
+TEST(GridPlannerTest, APlaceToBombFromAStepOffIsLeftWhenAMonsterThereNowShutsTheWayOut) {
+    // The block at (6,1) is bombed from the blind cell (5,1), a step off. From a bomb there
+    // the way out is back through (4,1), then left, where a lane sweeps (3,1) for a while,
+    // or down the lane at (4,2). A slow monster (100 frames a cell) walking up that lane
+    // cannot have walked a cell by the player's arrival: it is where it is now, and shuts
+    // the way down (as the lane shuts the way left). Far off at the bottom it shuts nothing.
+    struct Case {
+        const char* what;
+        CellRef at;
+        CellRef next;
+        bool approached;
+    };
+    const Case cases[] = {
+        {"coming up the lane, two cells below its top", {4, 4}, {4, 3}, false},
+        {"far off in the bottom corridor", {1, 5}, {2, 5}, true},
+    };
+    const GridPlanner g;
+    for (const Case& c : cases) {
+        Snapshot s = drawn({
+            "########",
+            "#...P.x#",
+            "#.##.###",
+            "#.##.###",
+            "#.##.###",
+            "#......#",
+            "########",
+        });
+        s.walkers = {{c.at, c.next, 100}};
+        s.monsters = {c.at, c.next};
+        s.timed.push_back({{3, 1}, 0, 400});
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ(c.approached, d.goal == "approach" && d.target.col == 5 && d.target.row == 1)
+            << c.what << ": " << d.goal << " to (" << d.target.col << "," << d.target.row << ")";
+    }
+}
+
 TEST(GridPlannerTest, ACellTheCrossLeavesWithOneWayOutHoldsThePlayerTillTheFlamesAreOut) {
     // A fresh bomb at (4,4), its flames out in 246 frames. The cell (5,3) above the player is
     // on a way round through (5,4), but while that burns its one way out is up, and the
