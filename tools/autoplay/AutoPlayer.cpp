@@ -21,6 +21,7 @@
 #include "game/GameManager.h"
 #include "game/MapCell.h"
 #include "game/MapUtil.h"
+#include "game/MonsterProperty.h"
 #include "game/objects/Bomb.h"
 #include "game/objects/Bullet.h"
 #include "game/objects/DiCi.h"
@@ -60,7 +61,7 @@ constexpr int kForesightStep = 6;
 // Frames either side of a den's foreseen release its cell is kept clear (the reading lags
 // the den by a frame, and the monster comes out with a box of its own).
 constexpr int kReleaseSpareFrames = 6;
-// How fast a den's monster walks when none of its kind is on the map to tell.
+// How fast a den's monster is taken to walk when its catalogue cell does not tell.
 constexpr int kDenMonsterFramesPerCell = 40;
 // Shortest rests of spikes (their shortest pause) and of a grabbing hand, in frames,
 // less a few frames for the lag of the reading.
@@ -385,22 +386,15 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         if (monster->isBoss() && monster->getIsHalted()) bossWindingUp(monster);
     }
     if (!released.empty()) {
-        // A den's monster walks as those of its kind on the map do; with none about, as the
-        // fastest monster does.
-        int perCell = 0;
-        for (const auto& m : map->getMonsters()) {
-            const Monster* monster = static_cast<const Monster*>(m.get());
-            const float rate = monster->getSpeedRate();
-            if (rate <= 0.01f || monster->getIsDying()) continue;
-            const int frames = static_cast<int>(std::ceil(kCell / rate));
-            const bool kin =
-                monster->getMapCell() && monster->getMapCell()->getCellName() == DiDong::kMonsterCell;
-            if (kin) {
-                perCell = frames;
-                break;
-            }
-            perCell = perCell == 0 ? frames : std::min(perCell, frames);
-        }
+        // A den lets out the monster of its catalogue cell, at that monster's speed.
+        int perCell = kDenMonsterFramesPerCell;
+        const MapCell* kind = map->getMapCellByName(DiDong::kMonsterCell);
+        const MonsterProperty* property =
+            kind && !kind->args().empty()
+                ? map->getMonsterProperyById(std::atoi(kind->args()[0]->getValue().c_str()))
+                : nullptr;
+        if (property && property->getSpeed() > 0)
+            perCell = static_cast<int>(std::ceil(kCell * Monster::kSpeedDivisor / property->getSpeed()));
         for (const auto& [cell, in] : released) {
             if (!s.inside(cell.col, cell.row)) continue;
             // Until it is out it is nowhere on the map: its cell is kept clear round that
@@ -409,7 +403,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
                 {cell, std::max(0, in - kReleaseSpareFrames), std::max(0, in + kReleaseSpareFrames)});
             Walker w;
             w.at = w.next = cell;
-            w.framesPerCell = perCell > 0 ? perCell : kDenMonsterFramesPerCell;
+            w.framesPerCell = perCell;
             w.appearsIn = std::max(0, in);
             s.coming.push_back(w);
         }

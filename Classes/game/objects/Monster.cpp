@@ -33,7 +33,6 @@ constexpr float kTile = MapUtil::kTileSize;
 constexpr float kHalfTile = kTile / 2;
 constexpr int kTypeExitDoor = 36;
 // Speed in the table is points per 30 frames.
-constexpr float kSpeedDivisor = 30;
 // No sheet strip is longer; a wider picture is cut to this many frames.
 constexpr int kMaxStripFrames = 64;
 // The skeleton king's sheet is wider than its strips.

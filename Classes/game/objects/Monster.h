@@ -28,6 +28,8 @@ class MonsterProperty;
 class Monster : public MapObject {
 public:
     static constexpr int kTypeMonster = 100;
+    /// A monster row's speed over this is the points it walks a frame.
+    static constexpr float kSpeedDivisor = 30;
     /// Tag of the walking animation.
     static constexpr int kWalkActionTag = 10010;
     /// Tag of a boss's red flash when a flame touches it.
