@@ -1049,7 +1049,20 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             trapsAfter = trapPockets(after, &burnsUntil);
         }
         auto end = [&](CellRef c, int) { return trapsAfter.empty() || !trapsAfter[index(c)]; };
-        Path p = _search(after, dangerAfter, end, true, roughly ? nullptr : &keepAfter);
+        // With a monster two cells off, the escape takes no way that starts by standing on
+        // the bomb (see the escape above): nor may the bomb count on one.
+        const bool close = std::any_of(from.monsters.begin(), from.monsters.end(), [&](const CellRef& m) {
+            return std::abs(m.col - at.col) + std::abs(m.row - at.row) <= 2;
+        });
+        Path p;
+        _explore(
+            after, dangerAfter,
+            [&](CellRef c, int t, Step first) {
+                if ((close && first == Step::None) || !end(c, t)) return false;
+                p = {true, first, t, c};
+                return true;
+            },
+            true, roughly ? nullptr : &keepAfter, nullptr, close);
         if (!p.found || p.frames + s.framesPerCell >= kFuseFrames) return false;
         *out = p.first;
         return true;

@@ -817,6 +817,30 @@ TEST(GridPlannerTest, APlaceToBombFromAStepOffIsLeftWhenAMonsterThereNowShutsThe
     }
 }
 
+TEST(GridPlannerTest, ABombIsNotLaidOnAWayOutThatStartsByStandingWithAMonsterTwoCellsOff) {
+    // The player stands in a lane, a monster two cells off below it, on the corridor the
+    // lane opens on: a bomb here likely catches it. The way out of the cross is up; while
+    // the flame above still burns, it starts by standing on the bomb, which the escape never
+    // does with a monster that near: the bomb would leave the player no way out.
+    const GridPlanner g;
+    for (const bool burning : {true, false}) {
+        Snapshot s = drawn({
+            "#########",
+            "#.......#",
+            "####.####",
+            "####P####",
+            "#..M....#",
+            "#########",
+        });
+        s.walkers = {{{3, 4}, {3, 4}, 54}};
+        s.monsters = {{3, 4}};
+        if (burning) s.flames = {{4, 2}};
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ(!burning, d.layBomb)
+            << (burning ? "the flame above burning" : "the lane up clear") << ": " << d.goal;
+    }
+}
+
 TEST(GridPlannerTest, ACellTheCrossLeavesWithOneWayOutHoldsThePlayerTillTheFlamesAreOut) {
     // A fresh bomb at (4,4), its flames out in 246 frames. The cell (5,3) above the player is
     // on a way round through (5,4), but while that burns its one way out is up, and the
