@@ -830,7 +830,7 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
             // from where it stands now it has to leave all the same.
             // Nor into a dead end, whose only way out is the side cell a monster comes out on.
             if (step != Step::None && stirsDen(s, node.c, next) &&
-                (node.slot > 0 || deadEndBehind(next, node.c)))
+                ((node.slot > 0 && !s.pastDens) || deadEndBehind(next, node.c)))
                 continue;
             if (overlaps(here, t, t + F) || overlaps(danger[index(next)], t, t + F)) continue;
             const size_t key = index(next) * (kMaxSlots + 1) + static_cast<size_t>(node.slot + 1);
@@ -884,9 +884,14 @@ Decision GridPlanner::plan(const Snapshot& s) const {
     Decision d = _plan(s);
     // A plan kept off the dens' sides that finds nothing to do, or no way out, is made
     // again past them: a level whose blocks or monsters lie by a den is won only there.
+    // Only with no way out is a dead end off a den's side better than standing: waiting,
+    // the player would walk into it for a better place to wait, and what comes out shuts it.
     if (!s.dens.empty() && (d.goal == "wait" || (d.goal == "escape" && d.step == Step::None))) {
         Snapshot past = s;
-        past.dens.clear();
+        if (d.goal == "wait")
+            past.pastDens = true;
+        else
+            past.dens.clear();
         Decision again = _plan(past);
         if (again.step != Step::None || again.layBomb) return again;
     }
@@ -895,7 +900,7 @@ Decision GridPlanner::plan(const Snapshot& s) const {
     // there goes round in it for good.
     if (!s.dens.empty() && d.goal == "seek") {
         Snapshot past = s;
-        past.dens.clear();
+        past.pastDens = true;
         Decision again = _plan(past);
         if (again.goal != "seek" && (again.step != Step::None || again.layBomb)) return again;
     }

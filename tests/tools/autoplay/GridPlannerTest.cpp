@@ -1103,6 +1103,48 @@ TEST(GridPlannerTest, AfterLongAtTheDoorAWayWithRoomToSpareComesFirst) {
     EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(d.step));
 }
 
+TEST(GridPlannerTest, WaitingForABombTheDensSideIsNotLeftForTheDeadEndItsMonsterWouldShut) {
+    // No bomb left: the player at (5,9) waits on the side cell of the den at (6,9), a ghost
+    // behind the den. The blind cell (5,10) below is a better place to wait, but stepping
+    // into it stirs the den, and what comes out on (5,9) shuts the player in. Kept off the
+    // den's sides, the plan is to wait; made again past them (it found nothing to do), it
+    // still takes no step into that dead end.
+    Snapshot s = drawn(
+        {
+            "#####################",
+            "#.......#...x...xM..#",
+            "#.#.#.#.#.#.#x#.#.#.#",
+            "#.......x.....x...x.#",
+            "#.#.#.#.#.###.#.#x#.#",
+            "#...#.....###.....#.#",
+            "#.#.#.#x#.....#.#.#x#",
+            "#...xb..x...x...x...#",
+            "#.#.#.#M#.#.#.#x#.#.#",
+            "#..x.P#M..x...#..x..#",
+            "#x#.#.#.#x#.#.#.#.#x#",
+            "#.MM.x...^.......x..#",
+            "#.#x#.#.#.#.#.#.#x#M#",
+            "#...x...x...x...x..M#",
+            "#####################",
+        },
+        1, 0);
+    s.framesPerCell = 20;
+    s.bombs[0].framesLeft = 116;
+    s.walkers = {
+        {{17, 1}, {17, 1}, 40}, {{3, 11}, {2, 11}, 54}, {{7, 8}, {7, 9}, 40}, {{19, 13}, {19, 12}, 54}};
+    s.timed.push_back({{13, 11}, 30, 1 << 20});
+    const std::vector<CellRef> dens = {{8, 1}, {4, 5}, {18, 5}, {6, 9}, {14, 9}};
+    for (const CellRef& d : dens) {
+        s.cells[static_cast<size_t>(d.row * s.cols + d.col)] = Cell::Solid;
+        s.dens.push_back({d, false});
+    }
+    const GridPlanner g;
+    EXPECT_NE(static_cast<int>(Step::Down), static_cast<int>(g.plan(s).step));
+    // With no den there, the blind cell is where it waits.
+    s.dens.erase(s.dens.begin() + 3);
+    EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(g.plan(s).step));
+}
+
 TEST(GridPlannerTest, AMonsterSeenOnlyPastADenIsHuntedPastIt) {
     // The one way from the player's side to the monster's leaves the den's side cell (4,2).
     // Kept off the den, the player can only seek down the left, next to the monster behind
