@@ -382,12 +382,6 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         const float rate = monster->getSpeedRate();
         w.framesPerCell = rate > 0.01f ? static_cast<int>(std::ceil(kCell / rate)) : 1 << 20;
         w.tall = monster->isBoss();
-        if ((next.col != at.col || next.row != at.row) && rate > 0.01f) {
-            const fl::Vec2 p = monster->getPosition();
-            const float left = std::fabs(p.x - (static_cast<float>(next.col) + 0.5f) * kCell) +
-                               std::fabs(p.y - (g.height - static_cast<float>(next.row + 1) * kCell));
-            w.arrivesIn = static_cast<int>(left / rate);
-        }
         s.walkers.push_back(w);
         if (monster->isBoss() && monster->getIsHalted()) bossWindingUp(monster);
     }

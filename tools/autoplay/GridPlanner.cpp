@@ -94,8 +94,6 @@ constexpr int kStayFrames = 300;
 constexpr int kSureHitCells = 4;
 // Cells of a monster's walk ahead kept clear of the player's path.
 constexpr int kMonsterForesightCells = 1;
-// The end of a window that lasts for the search: a monster's side once it is there.
-constexpr int kMonsterNearForever = 1 << 20;
 // A place to bomb from is checked for a way out on arrival this far ahead at most, and
 // this many times a plan (beyond, it is taken as before).
 constexpr int kArrivalCheckFrames = 300;
@@ -124,50 +122,8 @@ bool safeToStay(const std::vector<std::pair<int, int>>& windows, int from) {
     return !overlaps(windows, from, from + kStayFrames);
 }
 
-// For each cell beside the cell a monster is still walking into (and by no other monster's
-// cell), the frame it gets there; INT_MAX elsewhere. Such a cell closes only from then: the
-// monster has the rest of its walk to go, and then a step of its own into the cell.
-std::vector<int> closesWhenEntered(const Snapshot& s) {
-    const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
-    auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
-    std::vector<int> arrives(cells, INT_MAX);
-    bool any = false;
-    for (const Walker& w : s.walkers) {
-        const bool moving = w.next.col != w.at.col || w.next.row != w.at.row;
-        if (!moving || w.arrivesIn <= 0 || !s.inside(w.next.col, w.next.row)) continue;
-        arrives[index(w.next)] = std::min(arrives[index(w.next)], w.arrivesIn);
-        any = true;
-    }
-    std::vector<int> closes(cells, INT_MAX);
-    if (!any) return closes;
-    for (const Walker& w : s.walkers) {
-        if (s.inside(w.at.col, w.at.row)) arrives[index(w.at)] = INT_MAX;  // one stands there already
-    }
-    std::vector<uint8_t> nearNow(cells, 0);
-    for (const CellRef& m : s.monsters) {
-        if (!s.inside(m.col, m.row) || arrives[index(m)] != INT_MAX) continue;
-        nearNow[index(m)] = 1;
-        for (Step d : kSteps) {
-            const CellRef q = neighbour(m, d);
-            if (s.inside(q.col, q.row)) nearNow[index(q)] = 1;
-        }
-    }
-    for (size_t i = 0; i < cells; ++i) {
-        if (arrives[i] == INT_MAX) continue;
-        const CellRef e{static_cast<int>(i) % s.cols, static_cast<int>(i) / s.cols};
-        for (Step d : kSteps) {
-            const CellRef q = neighbour(e, d);
-            if (!s.inside(q.col, q.row) || nearNow[index(q)] || arrives[index(q)] != INT_MAX) continue;
-            closes[index(q)] = std::min(closes[index(q)], arrives[i]);
-        }
-    }
-    return closes;
-}
-
 // Cells no step may enter: all but free ground, traps, and a monster's cells with those
-// next to them (beside a cell a monster is still walking into, only from when it is there:
-// see `closesWhenEntered`). The player may always leave the cell it stands on (its own bomb
-// included).
+// next to them. The player may always leave the cell it stands on (its own bomb included).
 std::vector<uint8_t> closedCells(const Snapshot& s) {
     const size_t cells = static_cast<size_t>(std::max(0, s.cols * s.rows));
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
@@ -180,13 +136,12 @@ std::vector<uint8_t> closedCells(const Snapshot& s) {
     for (const CellRef& h : s.hazards) {
         if (s.inside(h.col, h.row)) closed[index(h)] = 1;
     }
-    const std::vector<int> later = closesWhenEntered(s);
     for (const CellRef& m : s.monsters) {
         if (!s.inside(m.col, m.row)) continue;
         closed[index(m)] = 1;
         for (Step d : kSteps) {
             const CellRef q = neighbour(m, d);
-            if (s.inside(q.col, q.row) && later[index(q)] == INT_MAX) closed[index(q)] = 1;
+            if (s.inside(q.col, q.row)) closed[index(q)] = 1;
         }
     }
     if (s.inside(s.player.col, s.player.row)) closed[index(s.player)] = 0;
@@ -387,11 +342,6 @@ void GridPlanner::_addTimed(const Snapshot& s, Windows* danger) const {
     for (const TimedDanger& t : s.timed) {
         if (s.inside(t.at.col, t.at.row))
             (*danger)[static_cast<size_t>(t.at.row * s.cols + t.at.col)].push_back({t.from, t.to});
-    }
-    // Beside a cell a monster is walking into, from when it is there on.
-    const std::vector<int> closes = closesWhenEntered(s);
-    for (size_t i = 0; i < closes.size(); ++i) {
-        if (closes[i] != INT_MAX) (*danger)[i].push_back({closes[i], kMonsterNearForever});
     }
 }
 

@@ -54,9 +54,6 @@ struct Walker {
     int framesPerCell = 80;
     /// A boss stands two cells tall: a flame on the cell above its feet reaches it too.
     bool tall = false;
-    /// Frames until it stands on `next` when it walks into it; 0 when unknown or there.
-    /// The cells beside `next` close only from then.
-    int arrivesIn = 0;
     /// Frames until it is on the map (a monster a den is letting out); 0 for one on it.
     int appearsIn = 0;
 };

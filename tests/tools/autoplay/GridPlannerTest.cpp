@@ -841,37 +841,6 @@ TEST(GridPlannerTest, ABombIsNotLaidOnAWayOutThatStartsByStandingWithAMonsterTwo
     }
 }
 
-TEST(GridPlannerTest, TheMouthBesideACellAMonsterWalksIntoIsWalkedOutOfBeforeItGetsThere) {
-    // The player stands on its bomb in a blind lane; the one way out is up through the
-    // mouth (4,1), then left. A slow monster is walking from (6,1) into (5,1), beside the
-    // mouth: the mouth closes once the monster is there, not before.
-    struct Case {
-        const char* what;
-        int arrivesIn;
-        bool out;
-    };
-    const Case cases[] = {
-        {"there in 50 frames: the player is out past the mouth first", 50, true},
-        {"there in 10 frames: the mouth is shut", 10, false},
-    };
-    const GridPlanner g;
-    for (const Case& c : cases) {
-        Snapshot s = drawn({
-            "#########",
-            "#.......#",
-            "####b####",
-            "#########",
-        });
-        s.player = {4, 2};
-        autoplay::Walker w{{6, 1}, {5, 1}, 54};
-        w.arrivesIn = c.arrivesIn;
-        s.walkers = {w};
-        s.monsters = {{6, 1}, {5, 1}};
-        const autoplay::Decision d = g.plan(s);
-        EXPECT_EQ(c.out, d.step == Step::Up) << c.what << ": " << d.goal << " " << static_cast<int>(d.step);
-    }
-}
-
 TEST(GridPlannerTest, ACellTheCrossLeavesWithOneWayOutHoldsThePlayerTillTheFlamesAreOut) {
     // A fresh bomb at (4,4), its flames out in 246 frames. The cell (5,3) above the player is
     // on a way round through (5,4), but while that burns its one way out is up, and the
