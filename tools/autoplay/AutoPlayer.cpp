@@ -216,7 +216,7 @@ void AutoPlayer::startFirstLevel() {
 }
 
 void AutoPlayer::_watchDen(const DiDong& den, CellRef at, bool home, fl::Vec2 player, uint64_t now,
-                           std::vector<std::pair<CellRef, int>>* due) {
+                           std::vector<Release>* due) {
     // The den's own test: the player's cell beside it, then any cell not beside it.
     const float dc = player.x - static_cast<float>(at.col);
     const float dr = player.y - static_cast<float>(at.row);
@@ -246,7 +246,8 @@ void AutoPlayer::_watchDen(const DiDong& den, CellRef at, bool home, fl::Vec2 pl
     w.releases.erase(std::remove_if(w.releases.begin(), w.releases.end(), over), w.releases.end());
     if (!due) return;
     for (const DenWatch::Release& r : w.releases)
-        due->push_back({r.at, static_cast<int>(static_cast<int64_t>(r.due) - static_cast<int64_t>(now))});
+        due->push_back(
+            {r.at, static_cast<int>(static_cast<int64_t>(r.due) - static_cast<int64_t>(now)), home});
 }
 
 Snapshot AutoPlayer::snapshot(bool* ok) {
@@ -272,7 +273,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         }
     }
     const uint64_t now = _director->getTotalFrames();
-    std::vector<std::pair<CellRef, int>> released;  // cells dens let a monster out on, and when
+    std::vector<Release> released;  // cells dens let a monster out on, and when
     for (const auto& o : map->getObstacles()) {
         const CellRef c{o->getCol(), o->getRow()};
         const int type = o->getType();
@@ -385,28 +386,28 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         s.walkers.push_back(w);
         if (monster->isBoss() && monster->getIsHalted()) bossWindingUp(monster);
     }
-    if (!released.empty()) {
-        // A den lets out the monster of its catalogue cell, at that monster's speed.
-        int perCell = kDenMonsterFramesPerCell;
-        const MapCell* kind = map->getMapCellByName(DiDong::kMonsterCell);
+    // A den lets out the monster of its catalogue cell (a hole's and a home's differ), at
+    // that monster's speed.
+    auto denMonsterFramesPerCell = [&](bool home) {
+        const MapCell* kind = map->getMapCellByName(home ? MonsterHome::kMonsterCell : DiDong::kMonsterCell);
         const MonsterProperty* property =
             kind && !kind->args().empty()
                 ? map->getMonsterProperyById(std::atoi(kind->args()[0]->getValue().c_str()))
                 : nullptr;
-        if (property && property->getSpeed() > 0)
-            perCell = static_cast<int>(std::ceil(kCell * Monster::kSpeedDivisor / property->getSpeed()));
-        for (const auto& [cell, in] : released) {
-            if (!s.inside(cell.col, cell.row)) continue;
-            // Until it is out it is nowhere on the map: its cell is kept clear round that
-            // frame, and a pocket it may close counts it from then on.
-            s.timed.push_back(
-                {cell, std::max(0, in - kReleaseSpareFrames), std::max(0, in + kReleaseSpareFrames)});
-            Walker w;
-            w.at = w.next = cell;
-            w.framesPerCell = perCell;
-            w.appearsIn = std::max(0, in);
-            s.coming.push_back(w);
-        }
+        if (!property || !(property->getSpeed() > 0)) return kDenMonsterFramesPerCell;
+        return static_cast<int>(std::ceil(kCell * Monster::kSpeedDivisor / property->getSpeed()));
+    };
+    for (const Release& r : released) {
+        if (!s.inside(r.at.col, r.at.row)) continue;
+        // Until it is out it is nowhere on the map: its cell is kept clear round that
+        // frame, and a pocket it may close counts it from then on.
+        s.timed.push_back(
+            {r.at, std::max(0, r.in - kReleaseSpareFrames), std::max(0, r.in + kReleaseSpareFrames)});
+        Walker w;
+        w.at = w.next = r.at;
+        w.framesPerCell = denMonsterFramesPerCell(r.home);
+        w.appearsIn = std::max(0, r.in);
+        s.coming.push_back(w);
     }
     BoxShape shape;
     {

@@ -87,11 +87,16 @@ private:
     const ResultLayer* _resultPanel() const;
     /// What touches the player now, named for a loss table ("flame", "spikes", "boss fire"...).
     std::string _hitCause() const;
+    /// A monster a den is to let out: where, in how many frames, and whether from a home.
+    struct Release {
+        CellRef at;
+        int in = 0;
+        bool home = false;
+    };
     /// Follows the player by the den at `at` as the den does, and adds to `due` (when given)
-    /// the cells a monster it was stirred to let out is still to come out on, with the
-    /// frames until it does.
+    /// the monsters it was stirred to let out that are still to come.
     void _watchDen(const DiDong& den, CellRef at, bool home, fl::Vec2 player, uint64_t now,
-                   std::vector<std::pair<CellRef, int>>* due);
+                   std::vector<Release>* due);
 
     fl::Director* _director;
     GridPlanner _planner;

@@ -779,8 +779,10 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
             // Passing beside a den is not worth what may come out behind the player;
             // from where it stands now it has to leave all the same.
             // Nor into a dead end, whose only way out is the side cell a monster comes out on.
+            // Past the dens, only that first step into a dead end is still never taken.
             if (step != Step::None && stirsDen(s, node.c, next) &&
-                ((node.slot > 0 && !s.pastDens) || deadEndBehind(next, node.c)))
+                (s.pastDens ? node.slot == 0 && deadEndBehind(next, node.c)
+                            : node.slot > 0 || deadEndBehind(next, node.c)))
                 continue;
             if (overlaps(here, t, t + F) || overlaps(danger[index(next)], t, t + F)) continue;
             const size_t key = index(next) * (kMaxSlots + 1) + static_cast<size_t>(node.slot + 1);

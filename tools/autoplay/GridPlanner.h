@@ -91,7 +91,8 @@ struct Snapshot {
     std::vector<CellRef> items;
     std::vector<Den> dens;  // those that may still let a monster out
     /// The dens' sides may be walked by (a plan kept off them found nothing to do), but a
-    /// step off a side into a dead end, which what comes out would shut, is still never taken.
+    /// first step off a side into a dead end, which what comes out would shut, is still
+    /// never taken.
     bool pastDens = false;
     bool doorOpen = false;
     CellRef door{-1, -1};
