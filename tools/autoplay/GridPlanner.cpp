@@ -754,9 +754,12 @@ void GridPlanner::_explore(const Snapshot& s, const Windows& danger, Visit visit
         queue.pop_front();
         const int t = node.slot * F;
         const auto& here = danger[index(node.c)];
-        const bool stays =
-            safeToStay(here, t) &&
-            (!keep || (*keep)[index(node.c) * (kMaxSlots + 1) + static_cast<size_t>(node.slot)]);
+        // A place to stay keeps its way out for a step's time of staying too: one whose way
+        // out must be taken at once would be stood in until the way has gone.
+        auto keeps = [&](int slot) {
+            return slot > kMaxSlots || (*keep)[index(node.c) * (kMaxSlots + 1) + static_cast<size_t>(slot)];
+        };
+        const bool stays = safeToStay(here, t) && (!keep || (keeps(node.slot) && keeps(node.slot + 1)));
         if ((!mustStaySafe || stays) && visit(node.c, t, node.first)) return;
         if (node.slot >= kMaxSlots) continue;
         // Waiting a slot where one stands, or stepping on; both cells must be

@@ -841,6 +841,28 @@ TEST(GridPlannerTest, ABombIsNotLaidOnAWayOutThatStartsByStandingWithAMonsterTwo
     }
 }
 
+TEST(GridPlannerTest, APlaceWhoseWayOutMustBeTakenAtOnceIsLeftNotStoodIn) {
+    // The player waits at the blind end (1,1), safe there for 340 frames. The lane out is
+    // swept from frame 80 on: leaving now gets the player past it, leaving a step later does
+    // not. Standing is no place to stay: the way out would be gone by the next plan.
+    Snapshot s = drawn(
+        {
+            "#######",
+            "#P....#",
+            "#####.#",
+            "#.....#",
+            "#######",
+        },
+        1, 0);
+    s.timed.push_back({{1, 1}, 340, 2000});
+    for (int col = 2; col <= 4; ++col) s.timed.push_back({{col, 1}, 80, 2000});
+    const GridPlanner g;
+    EXPECT_EQ(static_cast<int>(Step::Right), static_cast<int>(g.plan(s).step));
+    // With the sweep 200 frames later, there is time to wait.
+    for (auto& t : s.timed) t.from += 200;
+    EXPECT_EQ(static_cast<int>(Step::None), static_cast<int>(g.plan(s).step));
+}
+
 TEST(GridPlannerTest, ACellTheCrossLeavesWithOneWayOutHoldsThePlayerTillTheFlamesAreOut) {
     // A fresh bomb at (4,4), its flames out in 246 frames. The cell (5,3) above the player is
     // on a way round through (5,4), but while that burns its one way out is up, and the
