@@ -235,19 +235,16 @@ void AutoPlayer::_watchDen(const DiDong& den, CellRef at, bool home, fl::Vec2 pl
         if (!home) {
             if (const fl::Animate* a = den.getAnimateAt(0))
                 stir += static_cast<int>(std::lround(a->getDuration() * 60));
-            w.releases.push_back({w.left, now + static_cast<uint64_t>(stir)});
+            w.releases.push_back({w.left, now + static_cast<uint64_t>(stir), home});
         } else {
-            w.releases.push_back({CellRef{at.col, at.row + 1}, now + static_cast<uint64_t>(stir)});
-            w.releases.push_back({CellRef{at.col, at.row - 1}, now + static_cast<uint64_t>(stir)});
+            w.releases.push_back({CellRef{at.col, at.row + 1}, now + static_cast<uint64_t>(stir), home});
+            w.releases.push_back({CellRef{at.col, at.row - 1}, now + static_cast<uint64_t>(stir), home});
         }
         fl::logDebug("autoplay: den (%d,%d) stirred, out in %d frames", at.col, at.row, stir);
     }
-    auto over = [&](const DenWatch::Release& r) { return r.due + kReleaseSpareFrames < now; };
+    auto over = [&](const Release& r) { return r.due + kReleaseSpareFrames < now; };
     w.releases.erase(std::remove_if(w.releases.begin(), w.releases.end(), over), w.releases.end());
-    if (!due) return;
-    for (const DenWatch::Release& r : w.releases)
-        due->push_back(
-            {r.at, static_cast<int>(static_cast<int64_t>(r.due) - static_cast<int64_t>(now)), home});
+    if (due) due->insert(due->end(), w.releases.begin(), w.releases.end());
 }
 
 Snapshot AutoPlayer::snapshot(bool* ok) {
@@ -273,7 +270,7 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
         }
     }
     const uint64_t now = _director->getTotalFrames();
-    std::vector<Release> released;  // cells dens let a monster out on, and when
+    std::vector<Release> released;  // the monsters dens are still to let out
     for (const auto& o : map->getObstacles()) {
         const CellRef c{o->getCol(), o->getRow()};
         const int type = o->getType();
@@ -399,14 +396,15 @@ Snapshot AutoPlayer::snapshot(bool* ok) {
     };
     for (const Release& r : released) {
         if (!s.inside(r.at.col, r.at.row)) continue;
+        const int in = static_cast<int>(static_cast<int64_t>(r.due) - static_cast<int64_t>(now));
         // Until it is out it is nowhere on the map: its cell is kept clear round that
         // frame, and a pocket it may close counts it from then on.
         s.timed.push_back(
-            {r.at, std::max(0, r.in - kReleaseSpareFrames), std::max(0, r.in + kReleaseSpareFrames)});
+            {r.at, std::max(0, in - kReleaseSpareFrames), std::max(0, in + kReleaseSpareFrames)});
         Walker w;
         w.at = w.next = r.at;
         w.framesPerCell = denMonsterFramesPerCell(r.home);
-        w.appearsIn = std::max(0, r.in);
+        w.appearsIn = std::max(0, in);
         s.coming.push_back(w);
     }
     BoxShape shape;

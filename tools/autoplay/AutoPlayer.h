@@ -87,10 +87,10 @@ private:
     const ResultLayer* _resultPanel() const;
     /// What touches the player now, named for a loss table ("flame", "spikes", "boss fire"...).
     std::string _hitCause() const;
-    /// A monster a den is to let out: where, in how many frames, and whether from a home.
+    /// A monster a den is to let out: where, the frame it comes out, and whether from a home.
     struct Release {
         CellRef at;
-        int in = 0;
+        uint64_t due = 0;
         bool home = false;
     };
     /// Follows the player by the den at `at` as the den does, and adds to `due` (when given)
@@ -139,10 +139,6 @@ private:
     // Each den by its cell: whether the player stands beside it, and the monsters it was
     // stirred to let out, with the frame each comes out.
     struct DenWatch {
-        struct Release {
-            CellRef at;
-            uint64_t due = 0;
-        };
         bool beside = false;
         CellRef left;
         std::vector<Release> releases;

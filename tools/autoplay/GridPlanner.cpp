@@ -118,6 +118,13 @@ std::vector<uint8_t> trapsOf(const std::vector<int>& slack) {
     return trap;
 }
 
+// True when a cell a monster occupies lies within `steps` cells of `c` (as the crow flies).
+bool monsterWithin(const Snapshot& s, CellRef c, int steps) {
+    return std::any_of(s.monsters.begin(), s.monsters.end(), [&](const CellRef& m) {
+        return std::abs(m.col - c.col) + std::abs(m.row - c.row) <= steps;
+    });
+}
+
 bool safeToStay(const std::vector<std::pair<int, int>>& windows, int from) {
     return !overlaps(windows, from, from + kStayFrames);
 }
@@ -876,12 +883,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return all;
     }();
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
-    auto monsterWithin = [&](CellRef c, int steps) {
-        return std::any_of(s.monsters.begin(), s.monsters.end(), [&](const CellRef& m) {
-            return std::abs(m.col - c.col) + std::abs(m.row - c.row) <= steps;
-        });
-    };
-    auto nearMonster = [&](CellRef c) { return monsterWithin(c, 1); };
+    auto nearMonster = [&](CellRef c) { return monsterWithin(s, c, 1); };
 
     auto onHazard = [&](CellRef c) {
         return std::any_of(s.hazards.begin(), s.hazards.end(),
@@ -925,7 +927,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         // With a monster two cells off, a way that starts by standing here (for a lane to
         // clear, however good the place it leads to) is none: the monster comes first, and
         // a step put off is a step past what is foreseen of its walk.
-        const bool close = monsterWithin(s.player, 2);
+        const bool close = monsterWithin(s, s.player, 2);
         auto visit = [&](CellRef c, int t, Step first) {
             if (visited[index(c)] || (close && first == Step::None)) return false;
             visited[index(c)] = 1;
@@ -1061,9 +1063,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         auto end = [&](CellRef c, int) { return trapsAfter.empty() || !trapsAfter[index(c)]; };
         // With a monster two cells off, the escape takes no way that starts by standing on
         // the bomb (see the escape above): nor may the bomb count on one.
-        const bool close = std::any_of(from.monsters.begin(), from.monsters.end(), [&](const CellRef& m) {
-            return std::abs(m.col - at.col) + std::abs(m.row - at.row) <= 2;
-        });
+        const bool close = monsterWithin(from, at, 2);
         Path p;
         _explore(
             after, dangerAfter,
@@ -1154,7 +1154,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     };
     // A way that starts by waiting here is taken only where no monster is two cells off:
     // one on its way in would corner the player waiting for a lane to clear.
-    const bool monsterClose = monsterWithin(s.player, 2);
+    const bool monsterClose = monsterWithin(s, s.player, 2);
     auto startsWell = [&](const Path& p) { return p.first != Step::None || (p.frames > 0 && !monsterClose); };
     // 4. On to where the last plan was going, while it is still worth going to.
     if (s.inside(s.keepGoing.col, s.keepGoing.row) &&
