@@ -1330,6 +1330,22 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             return d.step == Step::None ? orEscape(d) : d;
         }
     }
+    // Here with monsters about, every place reached is in a trap: rather than wait in it for
+    // what comes in, a block in it is bombed, which may open a second way out.
+    if (!s.walkers.empty() && inTrap(s.player)) {
+        p = _search(
+            s, danger,
+            [&](CellRef c, int t) {
+                return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && bombableOnArrival(c, t);
+            },
+            true, keep, &crosses);
+        if (p.found && p.first != Step::None) {
+            d.goal = "approach";
+            d.step = p.first;
+            d.target = p.end;
+            return d;
+        }
+    }
     return waitWell();
 }
 

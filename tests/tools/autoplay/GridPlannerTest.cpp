@@ -1298,3 +1298,31 @@ TEST(GridPlannerTest, LaterBringsWhatBurnsByTheClockNearer) {
     EXPECT_EQ(1u, l.flames.size());
     EXPECT_EQ(100, s.bombs[0].framesLeft) << "the snapshot itself is left as it was";
 }
+
+TEST(GridPlannerTest, CorneredInATrapABlockInItIsBombedToOpenASecondWayOut) {
+    // The player starts in a tree of lanes whose mouth a monster walks into: every cell of it
+    // is a trap, and none off it is reached first. Breaking the block below opens a loop.
+    const GridPlanner g;
+    struct Case {
+        const char* name;
+        const char* row3;
+        const char* goal;
+    };
+    const std::vector<Case> cases = {
+        {"a block between the trap and open ground", "#x......#", "approach"},
+        {"no block", "##......#", "wait"},
+    };
+    for (const Case& c : cases) {
+        Snapshot s = drawn({"#########", "#P..#####", "#.#.#####", c.row3, "#.#####.#", "#.......#", "#########"});
+        s.monsters.push_back({4, 3});
+        s.walkers.push_back({{4, 3}, {3, 3}, 40});
+        ASSERT_TRUE(g.trapPockets(s)[static_cast<size_t>(1 * s.cols + 1)]) << c.name;
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ(c.goal, d.goal) << c.name;
+        if (std::string(c.goal) == "approach") {
+            EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step)) << c.name;
+            EXPECT_EQ(1, d.target.col);
+            EXPECT_EQ(2, d.target.row);
+        }
+    }
+}
