@@ -676,14 +676,19 @@ void AutoPlayer::update() {
     const bool inLevel = game->getPlayer() != nullptr;
     if (_running && inLevel && _endWait < 0) {
         const auto result = game->getGameResult();
-        const uint64_t age = _director->getTotalFrames() - _levelStart;
+        const uint64_t now = _director->getTotalFrames();
+        const uint64_t age = now - _levelStart;
+        if (game->getGameScore() > _lastScore) {
+            _lastScore = game->getGameScore();
+            _lastCatchAt = now;
+        }
         if (result == GameManager::GameResult::Won) {
             // The win panel adds its bonuses and rates the run a moment after the door.
             const ResultLayer* panel = _resultPanel();
             if ((panel && panel->getStars() > 0) || ++_winWait > kWinPanelFrames) _finishLevel(true, "");
         } else if (result == GameManager::GameResult::Lost) {
             _finishLevel(false, _lossCause());
-        } else if (age > kLevelFrameLimit) {
+        } else if (age > kLevelFrameLimit && (now - _lastCatchAt > kStallFrames || age > kLevelFrameCeiling)) {
             _finishLevel(false, "time");
         }
     }
@@ -962,6 +967,8 @@ void AutoPlayer::_startLevel(size_t index) {
     _step = Step::None;
     _bombsSeenCount = 0;
     _levelStart = _director->getTotalFrames();
+    _lastCatchAt = _levelStart;
+    _lastScore = 0;
     fl::logInfo("autoplay: starting %s", name.c_str());
     // After the first level the running level is left the way its restart button
     // leaves it (it tears the old map down first), with the new level selected.

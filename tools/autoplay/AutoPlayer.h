@@ -46,8 +46,11 @@ class AutoPlayer {
 public:
     /// Frames a level may take before it counts as lost ("time"): ten minutes. The game has
     /// no clock; this only ends a run that is stuck. A boss that keeps summoning can take a
-    /// slow role with short flames eight minutes to clear.
+    /// slow role with short flames longer than that to clear: past the limit a run goes on
+    /// while it still catches a monster every `kStallFrames`, up to `kLevelFrameCeiling`.
     static constexpr uint64_t kLevelFrameLimit = 60 * 60 * 10;
+    static constexpr uint64_t kStallFrames = 60 * 60 * 3;
+    static constexpr uint64_t kLevelFrameCeiling = 60 * 60 * 30;
     /// Runs before every game object's update, ahead of the desktop steering.
     static constexpr int kUpdatePriority = -2000;
 
@@ -150,6 +153,8 @@ private:
     size_t _current = 0;
     bool _running = false;
     uint64_t _levelStart = 0;
+    uint64_t _lastCatchAt = 0;  // the frame the score last rose (a monster died)
+    int _lastScore = 0;
     int _endWait = -1;
     int _winWait = 0;
     std::vector<LevelOutcome> _outcomes;
