@@ -820,7 +820,7 @@ void AutoPlayer::_steer(const Snapshot& now) {
     Snapshot s = now;
     s.player = _from;
     s.keepGoing = _last.target;
-    s.givenUp = _givenUp;
+    s.givenUp = _givenUp.cells();
     s.seekWaited = _seekWaited;
     s.doorFrames = _doorSince ? static_cast<int>(_director->getTotalFrames() - _doorSince) : 0;
     // The bomb goes on the cell under the feet: near the cell's alignment is enough. A slide
@@ -842,8 +842,8 @@ void AutoPlayer::_steer(const Snapshot& now) {
     }
     if (_vainArrivals.giveUp(before, s.player, _last)) {
         fl::logDebug("autoplay: gives up (%d,%d), never bombed from", s.player.col, s.player.row);
-        _givenUp.push_back(s.player);
-        s.givenUp = _givenUp;
+        _givenUp.add(s.player, _director->getTotalFrames());
+        s.givenUp = _givenUp.cells();
         _last = _planner.plan(s);
     }
     // Counted over one stretch of seeking: once waited out, the stretch walks to its end.
@@ -894,7 +894,11 @@ void AutoPlayer::_steer(const Snapshot& now) {
     CellRef givenUp;
     if (_chaseClock.giveUp(before, _last, _director->getTotalFrames(), &givenUp)) {
         fl::logDebug("autoplay: gives up (%d,%d)", givenUp.col, givenUp.row);
-        _givenUp.push_back(givenUp);
+        _givenUp.add(givenUp, _director->getTotalFrames());
+    }
+    if (_givenUp.forgive(_last, _director->getTotalFrames())) {
+        fl::logDebug("autoplay: tries the places given up again");
+        _vainArrivals.clear();
     }
     _stuckFrames = 0;
     // A plan made again half way to the next cell (a bomb went off) starts from the cell

@@ -121,7 +121,7 @@ private:
     ChaseClock _chaseClock;
     int _seekWaited = 0;      // frames of the current wait on a "seek" plan
     uint64_t _doorSince = 0;  // frame the plans began going for the open door; 0: they do not
-    std::vector<CellRef> _givenUp;
+    GivenUp _givenUp;
     VainArrivals _vainArrivals;
     // Frame each bomb was first seen, for its fuse (the lookup only: order comes from the bomb list).
     std::map<const Bomb*, uint64_t> _bombSeen;

@@ -250,6 +250,23 @@ bool ChaseClock::giveUp(const Decision& before, const Decision& now, uint64_t fr
     return true;
 }
 
+void GivenUp::add(CellRef c, uint64_t frame) {
+    if (_cells.empty()) _busySince = frame;
+    _cells.push_back(c);
+}
+
+bool GivenUp::forgive(const Decision& now, uint64_t frame) {
+    const bool busy = now.goal != "seek" && now.goal != "wait" && now.goal != "escape";
+    if (busy || _cells.empty() || frame < _busySince) {
+        _busySince = frame;
+        return false;
+    }
+    if (frame - _busySince <= kForgiveFrames) return false;
+    _cells.clear();
+    _busySince = frame;
+    return true;
+}
+
 Cell Snapshot::at(int col, int row) const {
     if (!inside(col, row)) return Cell::Solid;
     return cells[static_cast<size_t>(row * cols + col)];

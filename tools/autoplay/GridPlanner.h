@@ -148,8 +148,7 @@ private:
 };
 
 /// How long the plans have gone for one goal cell (an item, a place to bomb from) without
-/// reaching it: such a goal is given up for the level, since items and blocks are never
-/// needed to win and waiting on one can last for ever. The time counts under the plans that
+/// reaching it: such a goal is given up (see `GivenUp`), since waiting on one can last for ever. The time counts under the plans that
 /// go for it; plans for something else in between (a monster hunted while the way is shut)
 /// hold the count, and another goal starts it again.
 class ChaseClock {
@@ -164,6 +163,24 @@ private:
     CellRef _chased{-1, -1};  // the goal cell the plans last went for
     uint64_t _frames = 0;     // under plans that went for it
     uint64_t _plannedAt = 0;  // frame of the last plan
+};
+
+/// The goal cells given up, tried again once the plans have gone for nothing but seeking,
+/// waiting or escaping for a while: a monster shut in by blocks is only reached by breaking
+/// one of them, from a place that may have been given up before.
+class GivenUp {
+public:
+    static constexpr uint64_t kForgiveFrames = 60 * 30;
+    /// Gives `c` up at `frame`: the wait starts then when nothing was given up before.
+    void add(CellRef c, uint64_t frame);
+    /// Counts the plan `now` made at `frame`; true when the cells are then forgiven (and cleared).
+    bool forgive(const Decision& now, uint64_t frame);
+    const std::vector<CellRef>& cells() const { return _cells; }
+    void clear() { *this = GivenUp(); }
+
+private:
+    std::vector<CellRef> _cells;
+    uint64_t _busySince = 0;  // frame of the last plan that went for something, or with nothing given up
 };
 
 /// Frames until a box moving `dx`, `dy` points a frame meets a cell that ends a

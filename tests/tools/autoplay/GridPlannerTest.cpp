@@ -1326,3 +1326,46 @@ TEST(GridPlannerTest, CorneredInATrapABlockInItIsBombedToOpenASecondWayOut) {
         }
     }
 }
+
+TEST(GridPlannerTest, PlacesGivenUpAreTriedAgainOnceThePlansHaveHadNothingElseToGoFor) {
+    // A monster shut in by blocks is reached only by breaking one, from a place given up
+    // before: seeking it for good is no plan.
+    autoplay::Decision seek;
+    seek.goal = "seek";
+    autoplay::Decision escape;
+    escape.goal = "escape";
+    autoplay::Decision hunt;
+    hunt.goal = "hunt";
+    const uint64_t wait = autoplay::GivenUp::kForgiveFrames;
+
+    autoplay::GivenUp given;
+    uint64_t frame = 1000;
+    given.add({3, 9}, frame);
+    given.add({5, 11}, frame);
+    // Seeks and escapes in turn, nothing else: forgiven once the wait is over, not before.
+    EXPECT_FALSE(given.forgive(hunt, frame));
+    bool forgiven = false;
+    for (uint64_t f = frame + 50; f <= frame + wait + 100 && !forgiven; f += 50) {
+        forgiven = given.forgive(f % 100 == 0 ? seek : escape, f);
+        if (!forgiven) {
+            EXPECT_EQ(2u, given.cells().size()) << "frame " << f;
+        } else {
+            EXPECT_GT(f - frame, wait);
+        }
+    }
+    ASSERT_TRUE(forgiven);
+    EXPECT_TRUE(given.cells().empty());
+
+    // A plan that goes for something (a hunt) starts the wait again.
+    given.add({3, 9}, frame + 5000);
+    EXPECT_FALSE(given.forgive(seek, frame + 5000));
+    EXPECT_FALSE(given.forgive(hunt, frame + 5000 + wait));
+    EXPECT_FALSE(given.forgive(seek, frame + 5000 + wait + 10));
+    EXPECT_EQ(1u, given.cells().size());
+    EXPECT_TRUE(given.forgive(seek, frame + 5000 + 2 * wait + 20));
+
+    // A place given up long after the last was forgiven waits its whole turn.
+    given.add({1, 1}, frame + 20000);
+    EXPECT_FALSE(given.forgive(seek, frame + 20000 + 10));
+    EXPECT_EQ(1u, given.cells().size());
+}
