@@ -1221,21 +1221,23 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return e;
     };
     if (s.bombsLeft <= 0) return waitWell();
-    // 6. Toward the nearest block to break, else toward where a monster is most
-    //    likely caught, else toward the nearest monster.
-    Path p = _search(
-        s, danger,
-        [&](CellRef c, int t) {
-            return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && !trapOnArrival(c, t) &&
-                   bombableOnArrival(c, t);
-        },
-        true, keep, &crosses);
-    if (p.found && p.first != Step::None) {
+    // 6. Toward the nearest block to break (with `intoTraps`, from a place in a trap too),
+    //    else toward where a monster is most likely caught, else toward the nearest monster.
+    auto approachBlock = [&](bool intoTraps) {
+        const Path way = _search(
+            s, danger,
+            [&](CellRef c, int t) {
+                return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && (intoTraps || !trapOnArrival(c, t)) &&
+                       bombableOnArrival(c, t);
+            },
+            true, keep, &crosses);
+        if (!way.found || way.first == Step::None) return false;
         d.goal = "approach";
-        d.step = p.first;
-        d.target = p.end;
-        return d;
-    }
+        d.step = way.first;
+        d.target = way.end;
+        return true;
+    };
+    if (approachBlock(false)) return d;
     if (!s.walkers.empty()) {
         // A boss is hunted before what it brings: the monsters it lets out come again, and
         // the level is not won while it lives. Hunting for them comes when no place is
@@ -1349,20 +1351,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     }
     // Here with monsters about, every place reached is in a trap: rather than wait in it for
     // what comes in, a block in it is bombed, which may open a second way out.
-    if (!s.walkers.empty() && inTrap(s.player)) {
-        p = _search(
-            s, danger,
-            [&](CellRef c, int t) {
-                return blocksIn(c) > 0 && !bombAt(c) && !givenUp(c) && bombableOnArrival(c, t);
-            },
-            true, keep, &crosses);
-        if (p.found && p.first != Step::None) {
-            d.goal = "approach";
-            d.step = p.first;
-            d.target = p.end;
-            return d;
-        }
-    }
+    if (!s.walkers.empty() && inTrap(s.player) && approachBlock(true)) return d;
     return waitWell();
 }
 

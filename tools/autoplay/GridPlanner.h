@@ -148,9 +148,9 @@ private:
 };
 
 /// How long the plans have gone for one goal cell (an item, a place to bomb from) without
-/// reaching it: such a goal is given up (see `GivenUp`), since waiting on one can last for ever. The time counts under the plans that
-/// go for it; plans for something else in between (a monster hunted while the way is shut)
-/// hold the count, and another goal starts it again.
+/// reaching it: such a goal is given up (see `GivenUp`), since waiting on one can last for
+/// ever. The time counts under the plans that go for it; plans for something else in between
+/// (a monster hunted while the way is shut) hold the count, and another goal starts it again.
 class ChaseClock {
 public:
     static constexpr uint64_t kPatienceFrames = 900;
