@@ -1000,7 +1000,9 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         Path p;
         if (s.doorFrames > kDoorPatienceFrames) p = toDoor(widened(danger, kDoorSpareFrames));
         if (!p.found) p = toDoor(danger);
-        if (p.found) {
+        // A way that starts by standing here is none with a monster two cells off (as for
+        // the escape below): it walks in while the player waits for a lane to clear.
+        if (p.found && (p.first != Step::None || !monsterWithin(s, s.player, 2))) {
             d.goal = "door";
             d.step = p.first;
             return d;

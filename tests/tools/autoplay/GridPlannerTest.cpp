@@ -262,6 +262,30 @@ TEST(GridPlannerTest, ADoorOpenFromTheStartIsNearedWhileAMonsterGuardsIt) {
     EXPECT_EQ(static_cast<int>(Step::Down), static_cast<int>(d.step));
 }
 
+TEST(GridPlannerTest, AWayToTheDoorThatStartsByStandingIsLeftWithAMonsterTwoCellsOff) {
+    // The way to the door runs down the side lane, whose lower end is swept for a while:
+    // it starts by standing here. With a monster coming two cells off, standing is left
+    // for a step down the lane; with the monster far off, the way is kept.
+    const GridPlanner g;
+    struct Case {
+        int monsterCol;
+        bool waits;
+    };
+    for (const Case c : {Case{3, false}, Case{6, true}}) {
+        Snapshot s = drawn({"#########", "#P......#", "#.#######", "#......D#", "#########"}, 1, 0);
+        s.monsters = {{c.monsterCol, 1}, {c.monsterCol - 1, 1}};
+        s.walkers = {{{c.monsterCol, 1}, {c.monsterCol - 1, 1}, 54}};
+        s.timed.push_back({{1, 3}, 0, 60});
+        const autoplay::Decision d = g.plan(s);
+        if (c.waits) {
+            EXPECT_EQ("door", d.goal);
+            EXPECT_EQ(static_cast<int>(Step::None), static_cast<int>(d.step));
+        } else {
+            EXPECT_NE(static_cast<int>(Step::None), static_cast<int>(d.step)) << d.goal;
+        }
+    }
+}
+
 TEST(GridPlannerTest, AWayToAGoalWaitsForACrossToBurnOutRatherThanPassThroughIt) {
     // The only ways to the block pass a bomb's cross. Crossing it now would leave time
     // enough, but a player standing in a cross leaves it at once: it would walk in and
