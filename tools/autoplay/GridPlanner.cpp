@@ -912,10 +912,14 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     const bool inCross = !safeFrom(crosses[index(s.player)], 0);
     // Out of a cross the player waits for it to burn out: the cells it burns close the
     // ground beside it till then, and a cell they leave with one way out is a pocket.
+    // Beside a cross to come, the same holds for a player the flames will shut in where it
+    // stands (a lane whose other end they burn): it is read that way until it is out.
     const std::vector<int> slack = [&] {
-        if (!inCross) return pocketSlack(s);
+        if (!inCross && s.bombs.empty()) return pocketSlack(s);
         const std::vector<int> burnsUntil = burnsUntilOf(crosses);
-        return pocketSlack(s, &burnsUntil);
+        std::vector<int> closing = pocketSlack(s, &burnsUntil);
+        if (inCross || closing[index(s.player)] < 0) return closing;
+        return pocketSlack(s);
     }();
     const std::vector<uint8_t> pockets = trapsOf(slack);
     auto inTrap = [&](CellRef c) { return s.inside(c.col, c.row) && pockets[index(c)] != 0; };
@@ -1340,9 +1344,10 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
             return d;
         }
         if (best > 0.02) {
-            // The best place is here; wait for a better chance.
+            // The best place is here, or reached by waiting here first: wait for a better
+            // chance, but not in a trap, where what comes in corners the player.
             d.goal = "lurk";
-            return orEscape(d);
+            return inTrap(s.player) ? escape() : orEscape(d);
         }
         const bool walk = movingDistance <= bestDistance || s.seekWaited > kSeekWaitFrames;
         if ((walk ? movingDistance : bestDistance) < (1 << 30)) {

@@ -286,6 +286,38 @@ TEST(GridPlannerTest, AWayToTheDoorThatStartsByStandingIsLeftWithAMonsterTwoCell
     }
 }
 
+TEST(GridPlannerTest, ALaneWhoseOtherEndACrossToComeBurnsIsLeftBeforeAMonsterShutsItsMouth) {
+    // The player stands in a lane between two corridors, a monster coming along the upper
+    // one to the lane's mouth. A bomb beside the lower end will burn it: till its flames are
+    // out the lane is a dead end that monster shuts, and the player goes down through the
+    // cross before it burns. With the bomb off the lane's end, the lane stays a way through.
+    const GridPlanner g;
+    struct Case {
+        int bombCol;
+        bool leavesDown;
+    };
+    for (const Case c : {Case{3, true}, Case{1, false}}) {
+        std::vector<std::string> map = {
+            "###########",
+            "#.........#",
+            "####.####.#",
+            "####P####.#",
+            "####.####.#",
+            "#.........#",
+            "#.#######.#",
+            "#.........#",
+            "###########",
+        };
+        map[5][static_cast<size_t>(c.bombCol)] = 'b';
+        Snapshot s = drawn(map);
+        s.monsters = {{6, 1}, {5, 1}};
+        s.walkers = {{{6, 1}, {5, 1}, 24}};
+        const autoplay::Decision d = g.plan(s);
+        EXPECT_EQ(c.leavesDown, d.step == Step::Down) << "bomb at column " << c.bombCol << ": " << d.goal;
+        EXPECT_NE(static_cast<int>(Step::None), static_cast<int>(d.step)) << d.goal;
+    }
+}
+
 TEST(GridPlannerTest, AWayToAGoalWaitsForACrossToBurnOutRatherThanPassThroughIt) {
     // The only ways to the block pass a bomb's cross. Crossing it now would leave time
     // enough, but a player standing in a cross leaves it at once: it would walk in and
