@@ -901,6 +901,10 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
     }();
     auto index = [&](CellRef c) { return static_cast<size_t>(c.row * s.cols + c.col); };
     auto nearMonster = [&](CellRef c) { return monsterWithin(s, c, 1); };
+    // With a monster two cells off, a way that starts by standing here (for a lane to clear,
+    // however good the place it leads to) is none: the monster comes first, and a step put
+    // off is a step past what is foreseen of its walk.
+    const bool monsterClose = monsterWithin(s, s.player, 2);
 
     auto onHazard = [&](CellRef c) {
         return std::any_of(s.hazards.begin(), s.hazards.end(),
@@ -945,12 +949,8 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         e.goal = "escape";
         double best = 1e18;
         std::vector<uint8_t> visited(static_cast<size_t>(s.cols * s.rows), 0);
-        // With a monster two cells off, a way that starts by standing here (for a lane to
-        // clear, however good the place it leads to) is none: the monster comes first, and
-        // a step put off is a step past what is foreseen of its walk.
-        const bool close = monsterWithin(s, s.player, 2);
         auto visit = [&](CellRef c, int t, Step first) {
-            if (visited[index(c)] || (close && first == Step::None)) return false;
+            if (visited[index(c)] || (monsterClose && first == Step::None)) return false;
             visited[index(c)] = 1;
             const double cost = t + placeCost(s, c, pockets);
             if (cost < best) {
@@ -1004,9 +1004,7 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         Path p;
         if (s.doorFrames > kDoorPatienceFrames) p = toDoor(widened(danger, kDoorSpareFrames));
         if (!p.found) p = toDoor(danger);
-        // A way that starts by standing here is none with a monster two cells off (as for
-        // the escape below): it walks in while the player waits for a lane to clear.
-        if (p.found && (p.first != Step::None || !monsterWithin(s, s.player, 2))) {
+        if (p.found && (p.first != Step::None || !monsterClose)) {
             d.goal = "door";
             d.step = p.first;
             return d;
@@ -1175,9 +1173,6 @@ Decision GridPlanner::_plan(const Snapshot& s) const {
         return safeFrom(crosses[index(c)], t) &&
                !overlaps(danger[index(c)], t, t + 2 * std::max(1, s.framesPerCell));
     };
-    // A way that starts by waiting here is taken only where no monster is two cells off:
-    // one on its way in would corner the player waiting for a lane to clear.
-    const bool monsterClose = monsterWithin(s, s.player, 2);
     auto startsWell = [&](const Path& p) { return p.first != Step::None || (p.frames > 0 && !monsterClose); };
     // 4. On to where the last plan was going, while it is still worth going to.
     if (s.inside(s.keepGoing.col, s.keepGoing.row) &&
